@@ -1,0 +1,38 @@
+// Secrets (tokens) in the operating system's protected storage for the current user: the
+// Secret Service on Linux, the Credential Manager on Windows. Never a plain file.
+#pragma once
+
+#include <QtCore/QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace mirlo {
+
+class SecretStore {
+public:
+  enum class Status { Ok, NotFound, Unavailable };
+
+  struct ReadResult {
+    Status status;
+    QByteArray secret;  // empty unless status is Ok
+    QString error;      // why the store could not be used; never contains the secret
+  };
+
+  // service groups the entries of one component ("mirlo.firebase", "mirlo.google-sign-in").
+  explicit SecretStore(QString service);
+
+  QCoro::Task<ReadResult> read(QString key) const;
+  // Returns an error text, or nothing on success.
+  QCoro::Task<std::optional<QString>> write(QString key, QByteArray secret) const;
+  // Removing an entry that does not exist succeeds.
+  QCoro::Task<std::optional<QString>> remove(QString key) const;
+
+  const QString& service() const { return service_; }
+
+private:
+  QString service_;
+};
+
+}  // namespace mirlo
