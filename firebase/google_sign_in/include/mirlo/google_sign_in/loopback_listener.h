@@ -18,6 +18,9 @@ class QTcpSocket;
 
 namespace mirlo::google {
 
+// A parameter of a redirect address as a browser sends it (form encoding: "+" is a space).
+QString callbackParameter(const QUrl& url, const QString& name);
+
 class LoopbackListener final : public QObject {
   Q_OBJECT
 
@@ -41,7 +44,8 @@ public:
   // expectedState (which must not be empty). Returns an error text, or nothing on success.
   std::optional<QString> listen(QString expectedState);
   bool isListening() const;
-  // "http://127.0.0.1:<port>/": the redirect address to register with the request.
+  // "http://127.0.0.1:<port>/": the redirect address to send with the request; it stays the
+  // same after the listener has closed.
   QUrl redirectUri() const;
 
   // Waits for the redirect, at most timeout by the process clock (an answer that came before the
@@ -62,6 +66,7 @@ private:
 
   QTcpServer* server_;
   QString expectedState_;
+  QUrl redirectUri_;
   QPointer<QObject> deadline_;  // owns the pending time-out; gone once the wait is over
   std::optional<Outcome> outcome_;
 };
