@@ -121,12 +121,19 @@ const provider = new Provider(issuer, {
 });
 provider.proxy = false;
 
+// One grant per client for the one person. A sign-in that ends with a grant other than the one
+// the browser session holds makes the provider revoke the older grant with its unused codes, so
+// two sign-ins running side by side in one browser would break each other.
+const grantIds = new Map();
+
 async function allow(ctx, details) {
-  const grant = details.grantId
-    ? await provider.Grant.find(details.grantId)
-    : new provider.Grant({ accountId: person.sub, clientId: details.params.client_id });
+  const clientId = details.params.client_id;
+  const known = details.grantId ?? grantIds.get(clientId);
+  const grant = (known && await provider.Grant.find(known))
+    ?? new provider.Grant({ accountId: person.sub, clientId });
   grant.addOIDCScope(String(details.params.scope ?? 'openid'));
   const grantId = await grant.save();
+  grantIds.set(clientId, grantId);
   await provider.interactionFinished(ctx.req, ctx.res,
     { login: { accountId: person.sub }, consent: { grantId } }, { mergeWithLastSubmission: false });
 }

@@ -96,7 +96,8 @@ QCoro::Task<GoogleSignInResult> GoogleSignInClient::signInWithBrowser(QStringLis
   const Pkce pkce = Pkce::generate();
   const QString state = randomState();
   LoopbackListener listener;
-  if (auto error = listener.listen(state)) co_return GoogleSignInResult{std::nullopt, *error};
+  if (auto error = listener.listen()) co_return GoogleSignInResult{std::nullopt, *error};
+  listener.expectState(state);
 
   QUrl authorization = endpoints_.authorizationEndpoint;
   QUrlQuery query(authorization);

@@ -44,9 +44,7 @@ LoopbackListener::LoopbackListener(QObject* parent)
 
 LoopbackListener::~LoopbackListener() { close(); }
 
-std::optional<QString> LoopbackListener::listen(QString expectedState) {
-  if (expectedState.isEmpty()) return QStringLiteral("A sign-in request needs a state.");
-  expectedState_ = std::move(expectedState);
+std::optional<QString> LoopbackListener::listen() {
   // Only the loopback interface: nothing on the network can reach the redirect.
   if (!server_->listen(QHostAddress::LocalHost, 0)) {
     return QStringLiteral("Cannot listen for the browser's answer: ") + server_->errorString();
@@ -103,7 +101,8 @@ void LoopbackListener::onReadyRead(QTcpSocket* socket) {
   }
   const QUrl target = QUrl::fromEncoded(requestLine[1], QUrl::StrictMode);
   if (!outcome_.has_value() && server_->isListening() && target.path() == QLatin1String("/")) {
-    if (callbackParameter(target, QStringLiteral("state")) != expectedState_) {
+    if (expectedState_.isEmpty() ||
+        callbackParameter(target, QStringLiteral("state")) != expectedState_) {
       // Not the answer to our request (a stale tab, or another page trying to slip a code in).
       answer(socket, 400, "Bad Request",
              QStringLiteral("This sign-in answer does not belong to MIRLO's request. "

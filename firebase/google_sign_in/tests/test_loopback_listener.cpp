@@ -74,7 +74,8 @@ private slots:
     ManualClock clock;
     ScopedClock scoped(clock);
     LoopbackListener listener;
-    QCOMPARE(listener.listen(QStringLiteral("s3cr3t-state")), std::nullopt);
+    QCOMPARE(listener.listen(), std::nullopt);
+    listener.expectState(QStringLiteral("s3cr3t-state"));
     const QUrl address = listener.redirectUri();
     QCOMPARE(address.host(), QStringLiteral("127.0.0.1"));
     auto waiting = listener.waitForRedirect(60s);
@@ -98,7 +99,8 @@ private slots:
 
   void otherPathsDoNotEndTheWait() {
     LoopbackListener listener;
-    QCOMPARE(listener.listen(QStringLiteral("state")), std::nullopt);
+    QCOMPARE(listener.listen(), std::nullopt);
+    listener.expectState(QStringLiteral("state"));
     auto waiting = listener.waitForRedirect(60s);
     QCOMPARE(visit(network_, listener.redirectUri(), QStringLiteral("/favicon.ico")).status, 404);
     QVERIFY(listener.isListening());
@@ -110,7 +112,8 @@ private slots:
     ManualClock clock;
     ScopedClock scoped(clock);
     LoopbackListener listener;
-    QCOMPARE(listener.listen(QStringLiteral("state")), std::nullopt);
+    QCOMPARE(listener.listen(), std::nullopt);
+    listener.expectState(QStringLiteral("state"));
     const auto port = static_cast<quint16>(listener.redirectUri().port());
     auto waiting = listener.waitForRedirect(60s);
 
@@ -127,14 +130,16 @@ private slots:
 
   void anAnswerBeforeTheWaitCounts() {
     LoopbackListener listener;
-    QCOMPARE(listener.listen(QStringLiteral("state")), std::nullopt);
+    QCOMPARE(listener.listen(), std::nullopt);
+    listener.expectState(QStringLiteral("state"));
     QCOMPARE(visit(network_, listener.redirectUri(), QStringLiteral("/?code=c&state=state")).status, 200);
     QCOMPARE(QCoro::waitFor(listener.waitForRedirect(60s)).status, Status::Received);
   }
 
   void refusesWhatIsNotABrowserRedirect() {
     LoopbackListener listener;
-    QCOMPARE(listener.listen(QStringLiteral("state")), std::nullopt);
+    QCOMPARE(listener.listen(), std::nullopt);
+    listener.expectState(QStringLiteral("state"));
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(listener.redirectUri().port()));
     QVERIFY(socket.waitForConnected(2000));
@@ -144,10 +149,11 @@ private slots:
     QVERIFY(listener.isListening());
   }
 
-  void anEmptyStateIsNotAccepted() {
+  void nothingIsAcceptedBeforeTheStateIsKnown() {
     LoopbackListener listener;
-    QVERIFY(listener.listen(QString()).has_value());
-    QVERIFY(!listener.isListening());
+    QCOMPARE(listener.listen(), std::nullopt);
+    QCOMPARE(visit(network_, listener.redirectUri(), QStringLiteral("/?code=c")).status, 400);
+    QCOMPARE(QCoro::waitFor(listener.waitForRedirect(60s)).status, Status::StateMismatch);
   }
 };
 

@@ -40,9 +40,11 @@ public:
   explicit LoopbackListener(QObject* parent = nullptr);
   ~LoopbackListener() override;
 
-  // Binds 127.0.0.1 on a free port and from then on accepts one redirect carrying
-  // expectedState (which must not be empty). Returns an error text, or nothing on success.
-  std::optional<QString> listen(QString expectedState);
+  // Binds 127.0.0.1 on a free port. Returns an error text, or nothing on success.
+  std::optional<QString> listen();
+  // The state the redirect must carry; set before the browser is sent off. Until it is set,
+  // every redirect is refused.
+  void expectState(QString state) { expectedState_ = std::move(state); }
   bool isListening() const;
   // "http://127.0.0.1:<port>/": the redirect address to send with the request; it stays the
   // same after the listener has closed.
