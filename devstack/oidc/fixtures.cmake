@@ -14,11 +14,11 @@ set(MIRLO_FACADE_URL_FILE ${_mirlo_oidc_state}/facade/url CACHE INTERNAL "")
 
 
 add_test(NAME devstack.oidc_provider.start
-  COMMAND ${_mirlo_oidc_dir}/ctest-fixture.sh start ${_mirlo_oidc_state}/provider server.mjs
+  COMMAND ${_mirlo_oidc_dir}/serve.sh start ${_mirlo_oidc_state}/provider server.mjs
           --auto-login --client-id ${MIRLO_GOOGLE_CLIENT_ID}
           --client-secret "${MIRLO_GOOGLE_CLIENT_SECRET}")
 add_test(NAME devstack.oidc_provider.stop
-  COMMAND ${_mirlo_oidc_dir}/ctest-fixture.sh stop ${_mirlo_oidc_state}/provider)
+  COMMAND ${_mirlo_oidc_dir}/serve.sh stop ${_mirlo_oidc_state}/provider)
 set_tests_properties(devstack.oidc_provider.start PROPERTIES FIXTURES_SETUP oidc_provider)
 set_tests_properties(devstack.oidc_provider.stop PROPERTIES FIXTURES_CLEANUP oidc_provider)
 
@@ -30,10 +30,10 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/devstack/auth-emulator/AuthEmulator.cmake)
   get_property(_mirlo_emulator_port_file GLOBAL PROPERTY MIRLO_AUTH_EMULATOR_PORT_FILE)
   add_test(NAME devstack.provider_facade.start
     COMMAND bash -c [[exec "$1" start "$2" facade.mjs --emulator "http://127.0.0.1:$(cat "$3")" --oidc "$(cat "$4")"]]
-            start ${_mirlo_oidc_dir}/ctest-fixture.sh ${_mirlo_oidc_state}/facade
+            start ${_mirlo_oidc_dir}/serve.sh ${_mirlo_oidc_state}/facade
             ${_mirlo_emulator_port_file} ${MIRLO_OIDC_URL_FILE})
   add_test(NAME devstack.provider_facade.stop
-    COMMAND ${_mirlo_oidc_dir}/ctest-fixture.sh stop ${_mirlo_oidc_state}/facade)
+    COMMAND ${_mirlo_oidc_dir}/serve.sh stop ${_mirlo_oidc_state}/facade)
   set_tests_properties(devstack.provider_facade.start PROPERTIES
     FIXTURES_SETUP provider_facade FIXTURES_REQUIRED "auth_emulator;oidc_provider")
   set_tests_properties(devstack.provider_facade.stop PROPERTIES FIXTURES_CLEANUP provider_facade)

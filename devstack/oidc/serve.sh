@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Starts or stops one development-stack server for a CTest fixture, on a free port.
+# Starts or stops one server of this folder in the background (CTest fixtures, the README's run).
 #
-#   ctest-fixture.sh start STATE_DIR SCRIPT [ARGS...]   # writes STATE_DIR/url once it listens
-#   ctest-fixture.sh stop STATE_DIR
+#   serve.sh start STATE_DIR SCRIPT [ARGS...]   # writes STATE_DIR/url once it listens
+#   serve.sh stop STATE_DIR
 #
-# Several test runs share this machine, so every server takes a port the system hands out and
-# tells its address through STATE_DIR/url; nothing listens on a fixed port.
+# The port is PORT from the environment, 0 when unset: tests share this machine with other
+# runs, so they let the system hand out a free port and read the address from STATE_DIR/url.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 action=$1 state=$2
@@ -27,7 +27,7 @@ stop() {
 case $action in
   start)
     if [ ! -d "$here/node_modules/oidc-provider" ]; then
-      echo "ctest-fixture.sh: run 'npm ci --ignore-scripts' in $here first" >&2
+      echo "serve.sh: run 'npm ci --ignore-scripts' in $here first" >&2
       exit 1
     fi
     mkdir -p "$state"
@@ -35,7 +35,7 @@ case $action in
     script=$1
     shift
     # Detached, with its output in a file: CTest waits for every open end of its pipes.
-    setsid node "$here/$script" --port 0 --url-file "$state/url" "$@" \
+    setsid node "$here/$script" --port "${PORT:-0}" --url-file "$state/url" "$@" \
       </dev/null >"$state/log" 2>&1 &
     pid=$!
     echo "$pid" >"$state/pid"
@@ -47,7 +47,7 @@ case $action in
       if ! kill -0 "$pid" 2>/dev/null; then break; fi
       sleep 0.1
     done
-    echo "ctest-fixture.sh: $script did not start:" >&2
+    echo "serve.sh: $script did not start:" >&2
     cat "$state/log" >&2
     stop
     exit 1
