@@ -19,8 +19,6 @@ GoogleTokenData someTokens(const QString& who) {
           {QStringLiteral("openid"), QStringLiteral("email")},
           {who, who + QStringLiteral("@example.com"), QStringLiteral("Name ") + who, {}}};
 }
-
-QCoro::Task<bool> noBrowser(QUrl) { co_return false; }
 }  // namespace
 
 class TestRegistration : public QObject {
@@ -34,6 +32,7 @@ private:
   const QString clientId_ = QStringLiteral("111111111111-aaaa.apps.googleusercontent.com");
   const QString otherClientId_ = QStringLiteral("222222222222-bbbb.apps.googleusercontent.com");
   std::shared_ptr<SettingsKeyValueStore> store_;
+  QList<QUrl> launched_;
 
   GoogleTokenStorage storage(const QString& clientId) const {
     return GoogleTokenStorage(clientId, store_, service_);
@@ -45,7 +44,10 @@ private:
   }
 
   void registerNow() {
-    GoogleSignInRegistration registration{clientId_, store_, noBrowser,
+    GoogleSignInRegistration registration{clientId_, store_, presentWith([this](const QUrl& url) {
+                                            launched_.append(url);
+                                            return false;
+                                          }),
                                           GoogleOAuthEndpoints::fromBuildConfig(), service_};
     QCoro::waitFor(registerGoogleSignIn(std::move(registration)));
   }
@@ -116,6 +118,18 @@ private slots:
              KeyValueStore::BoolRead::Absent);
     // Another client ID's tokens are not this client's to remove.
     QVERIFY(QCoro::waitFor(storage(otherClientId_).load()).tokens);
+  }
+
+  void theRegisteredClientHandsTheAddressToTheLauncher() {
+    registerNow();
+    launched_.clear();
+    const GoogleSignInResult result = QCoro::waitFor(GoogleSignIn().signIn());
+    QVERIFY(!result.account);
+    QCOMPARE(result.error, QStringLiteral("The browser could not be opened for Google sign-in."));
+    QCOMPARE(launched_.size(), 1);
+    QCOMPARE(launched_.first().adjusted(QUrl::RemoveQuery),
+             GoogleOAuthEndpoints::fromBuildConfig().authorizationEndpoint);
+    QVERIFY(launched_.first().query().contains(QUrl::toPercentEncoding(clientId_)));
   }
 
   void handleWithoutRegistrationFails() {

@@ -1,0 +1,14 @@
+#include "mirlo/google_sign_in/browser_presenter.h"
+
+namespace mirlo::google {
+namespace {
+QCoro::Task<bool> launchNow(std::function<bool(const QUrl&)> launch, QUrl url) {
+  co_return launch(url);
+}
+}  // namespace
+
+UrlLauncher presentWith(std::function<bool(const QUrl&)> launch) {
+  return [launch = std::move(launch)](QUrl url) { return launchNow(launch, std::move(url)); };
+}
+
+}  // namespace mirlo::google
