@@ -68,6 +68,7 @@ TEST_CASE("theme", TitleBarFollowsAppsUseLightThemeAtCreationAndColourChange) {
   } cases[] = {
       {"dark (0)", Setting::kDword, 0, TRUE},
       {"light (1)", Setting::kDword, 1, FALSE},
+      {"any other number (2)", Setting::kDword, 2, FALSE},
       {"absent", Setting::kAbsent, 0, std::nullopt},
       {"wrong type (text \"0\")", Setting::kString, 0, std::nullopt},
   };
