@@ -17,6 +17,11 @@ if ((${#missing[@]})); then
   apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
+# The development stack's servers run on Node.js; the machine image usually brings its own.
+if ! command -v npm >/dev/null; then
+  apt-get update -q && apt-get install -y -q --no-install-recommends nodejs npm
+fi
+
 for lockfile in devstack/*/package-lock.json; do
   [ -e "$lockfile" ] || continue
   folder=$(dirname "$lockfile")

@@ -9,10 +9,21 @@
 //       asynchronous); it mounts the root through mountRoot() when ready.
 // The engine calls both from its event loop once the view controller exists, so the entry
 // can rely on QGuiApplication, the QML engine and the view being there.
+//
+// Installed layout ("data" beside the executable):
+//   data/app.so     the application library (CMake: mirlo_stage_application_library(<target>))
+//   data/assets/    the assets folder. The application compiles its own images into its QML
+//                   module's resources, so a screen names them relative to its own file
+//                   ("static/img/logo_black.png") and the folder may stay empty; anything the
+//                   application ships as a loose file goes here and is found through
+//                   assetsPath().
+// The root component handed to mountRoot() is an Item (the view is the window): a Page,
+// a Control or an Item, never a Window or ApplicationWindow.
 #pragma once
 
 #include <mirlo/engine.h>
 
+#include <QtCore/QString>
 #include <QtCore/QUrl>
 
 class QQmlEngine;
@@ -33,6 +44,9 @@ MIRLO_ENGINE_EXPORT QQmlEngine* qmlEngine(MirloEngineRef engine);
 
 // The window the view draws into.
 MIRLO_ENGINE_EXPORT QQuickWindow* window(MirloEngineRef engine);
+
+// The absolute path of the project's assets folder.
+MIRLO_ENGINE_EXPORT QString assetsPath(MirloEngineRef engine);
 
 // Loads the QML component at url and makes it the view's only content, sized to the view.
 // Returns false (with the QML errors on standard error) when it cannot be created.

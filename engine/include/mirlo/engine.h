@@ -115,6 +115,17 @@ MIRLO_ENGINE_EXPORT void MirloPluginRegistrarPublish(MirloPluginRegistrarRef reg
                                                      void* instance, MirloPluginDestroyFn destroy);
 MIRLO_ENGINE_EXPORT void* MirloEngineFindPlugin(MirloEngineRef engine, const char* plugin_name);
 
+#if defined(_WIN32)
+// Lets a plug-in see the top-level window messages handed to
+// MirloViewControllerHandleTopLevelWindowProc (broadcasts such as WM_SETTINGCHANGE reach only
+// top-level windows, never the engine's child view). Returns nonzero when it handled the
+// message; its result is then stored in *result. Delegates live as long as the engine.
+typedef int (*MirloTopLevelWindowProcDelegate)(HWND hwnd, UINT message, WPARAM wparam,
+                                               LPARAM lparam, void* user_data, LRESULT* result);
+MIRLO_ENGINE_EXPORT void MirloPluginRegistrarAddTopLevelWindowProcDelegate(
+    MirloPluginRegistrarRef registrar, MirloTopLevelWindowProcDelegate delegate, void* user_data);
+#endif
+
 #if !defined(_WIN32)
 // Hosts without a message loop of their own (Linux): titles and shows the top-level view, and
 // runs the engine's event loop until the view is closed. Returns the exit code.

@@ -1,0 +1,164 @@
+// The plain C interface over the engine's classes, and the application side's accessors.
+#include <mirlo/app_interface.h>
+#include <mirlo/engine.h>
+
+#include "engine.h"
+#include "view.h"
+#include "view_controller.h"
+
+#include <QtGui/QFont>
+#include <QtGui/QGuiApplication>
+#include <QtQuick/QQuickWindow>
+
+using mirlo::engine::Engine;
+using mirlo::engine::PluginRegistrar;
+using mirlo::engine::View;
+using mirlo::engine::ViewController;
+
+namespace {
+
+Engine* toEngine(MirloEngineRef engine) { return reinterpret_cast<Engine*>(engine); }
+MirloEngineRef toRef(Engine* engine) { return reinterpret_cast<MirloEngineRef>(engine); }
+ViewController* toController(MirloViewControllerRef controller) {
+  return reinterpret_cast<ViewController*>(controller);
+}
+View* toView(MirloViewRef view) { return reinterpret_cast<View*>(view); }
+PluginRegistrar* toRegistrar(MirloPluginRegistrarRef registrar) {
+  return reinterpret_cast<PluginRegistrar*>(registrar);
+}
+
+}  // namespace
+
+extern "C" {
+
+MirloEngineRef MirloEngineCreate(const MirloEngineProject* project) {
+  return toRef(Engine::create(project).release());
+}
+
+void MirloEngineDestroy(MirloEngineRef engine) { delete toEngine(engine); }
+
+MirloViewControllerRef MirloViewControllerCreate(int width, int height, MirloEngineRef engine) {
+  std::unique_ptr<Engine> owned(toEngine(engine));
+  return reinterpret_cast<MirloViewControllerRef>(
+      ViewController::create(QSize(width, height), std::move(owned)).release());
+}
+
+void MirloViewControllerDestroy(MirloViewControllerRef controller) {
+  delete toController(controller);
+}
+
+MirloEngineRef MirloViewControllerGetEngine(MirloViewControllerRef controller) {
+  return controller ? toRef(toController(controller)->engine()) : nullptr;
+}
+
+MirloViewRef MirloViewControllerGetView(MirloViewControllerRef controller) {
+  return controller ? reinterpret_cast<MirloViewRef>(toController(controller)->view()) : nullptr;
+}
+
+MirloNativeWindow MirloViewGetNativeWindow(MirloViewRef view) {
+  return view ? toView(view)->nativeWindow() : MirloNativeWindow{};
+}
+
+void MirloViewControllerForceRedraw(MirloViewControllerRef controller) {
+  if (controller)
+    toController(controller)->view()->forceRedraw();
+}
+
+void MirloEngineReloadSystemFonts(MirloEngineRef engine) {
+  if (!engine)
+    return;
+  // Setting the application font again sends every window a font change, so text is shaped
+  // again with what the font database finds now.
+  QGuiApplication::setFont(QGuiApplication::font());
+  if (View* view = toEngine(engine)->view())
+    view->forceRedraw();
+}
+
+void MirloEngineSetNextFrameCallback(MirloEngineRef engine, MirloFrameCallback callback,
+                                     void* user_data) {
+  if (engine)
+    toEngine(engine)->setNextFrameCallback(callback, user_data);
+}
+
+MirloPluginRegistrarRef MirloEngineGetRegistrarForPlugin(MirloEngineRef engine,
+                                                         const char* plugin_name) {
+  if (!engine || !plugin_name)
+    return nullptr;
+  return reinterpret_cast<MirloPluginRegistrarRef>(
+      toEngine(engine)->plugins().registrarFor(plugin_name));
+}
+
+void MirloPluginRegistrarPublish(MirloPluginRegistrarRef registrar, void* instance,
+                                 MirloPluginDestroyFn destroy) {
+  if (registrar)
+    toRegistrar(registrar)->publish(instance, destroy);
+}
+
+void* MirloEngineFindPlugin(MirloEngineRef engine, const char* plugin_name) {
+  if (!engine || !plugin_name)
+    return nullptr;
+  return toEngine(engine)->plugins().find(plugin_name);
+}
+
+#if defined(_WIN32)
+void MirloPluginRegistrarAddTopLevelWindowProcDelegate(MirloPluginRegistrarRef registrar,
+                                                       MirloTopLevelWindowProcDelegate delegate,
+                                                       void* user_data) {
+  if (registrar && delegate)
+    toRegistrar(registrar)->addWindowProcDelegate({delegate, user_data});
+}
+
+int MirloViewControllerHandleTopLevelWindowProc(MirloViewControllerRef controller, HWND hwnd,
+                                                UINT message, WPARAM wparam, LPARAM lparam,
+                                                LRESULT* result) {
+  if (!controller)
+    return 0;
+  for (const auto& registrar : toController(controller)->engine()->plugins().registrars()) {
+    for (const auto& delegate : registrar->windowProcDelegates()) {
+      LRESULT handled = 0;
+      if (delegate.function(hwnd, message, wparam, lparam, delegate.userData, &handled)) {
+        if (result)
+          *result = handled;
+        return 1;
+      }
+    }
+  }
+  return 0;
+}
+#else
+void MirloViewSetTitle(MirloViewRef view, const char* title_utf8) {
+  if (view)
+    toView(view)->window()->setTitle(QString::fromUtf8(title_utf8 ? title_utf8 : ""));
+}
+
+void MirloViewShow(MirloViewRef view) {
+  if (view)
+    toView(view)->window()->show();
+}
+
+int MirloEngineRunLoop(MirloEngineRef engine) {
+  if (!engine)
+    return 1;
+  return QGuiApplication::exec();
+}
+#endif
+
+}  // extern "C"
+
+namespace mirlo::engine {
+
+QQmlEngine* qmlEngine(MirloEngineRef engine) { return toEngine(engine)->qmlEngine(); }
+
+QQuickWindow* window(MirloEngineRef engine) {
+  View* view = toEngine(engine)->view();
+  return view ? view->window() : nullptr;
+}
+
+QString assetsPath(MirloEngineRef engine) { return toEngine(engine)->project().assetsPath; }
+
+bool mountRoot(MirloEngineRef engine, const QUrl& url) {
+  View* view = toEngine(engine)->view();
+  return view && view->mountRoot(url);
+}
+
+}  // namespace mirlo::engine

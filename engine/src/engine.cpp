@@ -1,0 +1,59 @@
+#include "engine.h"
+
+#include "view.h"
+
+#include <QtCore/QFile>
+#include <QtGui/QGuiApplication>
+#include <QtQml/QQmlEngine>
+
+#include <cstdio>
+
+namespace mirlo::engine {
+
+std::unique_ptr<Engine> Engine::create(const MirloEngineProject* project) {
+  QString error;
+  std::optional<EngineProject> resolved = resolveEngineProject(project, &error);
+  if (!resolved) {
+    std::fprintf(stderr, "MIRLO engine: %s\n", qPrintable(error));
+    std::fflush(stderr);
+    return nullptr;
+  }
+  return std::unique_ptr<Engine>(new Engine(std::move(*resolved)));
+}
+
+Engine::Engine(EngineProject project) : project_(std::move(project)) {
+  for (const QByteArray& argument : project_.entryArguments)
+    entryArgv_.push_back(argument.constData());
+  entryArgv_.push_back(nullptr);
+
+  if (!QCoreApplication::instance()) {
+    executablePath_ = QFile::encodeName(executablePath());
+    applicationArgv_[0] = executablePath_.data();
+    ownedApplication_ = std::make_unique<QGuiApplication>(applicationArgc_, applicationArgv_);
+  }
+  qmlEngine_ = std::make_unique<QQmlEngine>();
+  // The application's QML module is compiled into its library under this prefix.
+  qmlEngine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
+}
+
+Engine::~Engine() = default;
+
+void Engine::attachView(View* view) {
+  view_ = view;
+  if (view_ && pendingCallback_) {
+    view_->setNextFrameCallback(pendingCallback_, pendingCallbackUserData_);
+    pendingCallback_ = nullptr;
+    pendingCallbackUserData_ = nullptr;
+  }
+}
+
+void Engine::setNextFrameCallback(MirloFrameCallback callback, void* userData) {
+  if (view_) {
+    view_->setNextFrameCallback(callback, userData);
+  } else {
+    pendingCallback_ = callback;
+    pendingCallbackUserData_ = userData;
+  }
+}
+
+}  // namespace mirlo::engine

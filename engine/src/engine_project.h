@@ -1,0 +1,30 @@
+// The host's description of the application, checked and with every path made absolute.
+#pragma once
+
+#include <mirlo/engine.h>
+
+#include <QtCore/QByteArrayList>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace mirlo::engine {
+
+struct EngineProject {
+  QString assetsPath;
+  QString icuDataPath;  // Qt brings its own ICU; kept for hosts that ship a data file anyway
+  QString appLibraryPath;
+  QByteArray entryPoint;  // empty: the library's default entry
+  QByteArrayList entryArguments;
+};
+
+// The running executable, and its folder, which relative project paths are based on.
+QString executablePath();
+QString executableFolder();
+
+// Resolves and checks the host's project. Returns nothing, with the reason in *error, when the
+// project cannot run (no application library at its path, a malformed description).
+std::optional<EngineProject> resolveEngineProject(const MirloEngineProject* project,
+                                                  QString* error);
+
+}  // namespace mirlo::engine

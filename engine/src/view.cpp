@@ -1,0 +1,96 @@
+#include "view.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickView>
+
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+namespace mirlo::engine {
+
+namespace {
+
+// The host sizes in physical pixels; Qt windows are sized in logical ones.
+QSize logicalSize(QSize physical) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
+  return QSize(int(std::lround(physical.width() / ratio)),
+               int(std::lround(physical.height() / ratio)));
+}
+
+}  // namespace
+
+View::View(QQmlEngine* qmlEngine, QSize physicalSize)
+    : view_(std::make_unique<QQuickView>(qmlEngine, nullptr)) {
+  view_->setResizeMode(QQuickView::SizeRootObjectToView);
+  view_->resize(logicalSize(physicalSize));
+  // frameSwapped comes from the render thread; the host's callback belongs on the GUI thread.
+  connect(view_.get(), &QQuickWindow::frameSwapped, this, &View::frameDrawn,
+          Qt::QueuedConnection);
+}
+
+View::~View() = default;
+
+QQuickWindow* View::window() const { return view_.get(); }
+
+MirloNativeWindow View::nativeWindow() const {
+  return (MirloNativeWindow)(view_->winId());
+}
+
+bool View::mountRoot(const QUrl& url) {
+  view_->setSource(url);
+  if (view_->status() != QQuickView::Ready || !view_->rootObject()) {
+    std::fprintf(stderr, "MIRLO engine: cannot mount %s\n", qPrintable(url.toString()));
+    for (const QQmlError& error : view_->errors())
+      std::fprintf(stderr, "  %s\n", qPrintable(error.toString()));
+    std::fflush(stderr);
+    return false;
+  }
+  rootMounted_ = true;
+  if (callback_)
+    scheduleHiddenFrame();
+  return true;
+}
+
+void View::setNextFrameCallback(MirloFrameCallback callback, void* userData) {
+  callback_ = callback;
+  callbackUserData_ = userData;
+  if (callback_)
+    scheduleHiddenFrame();
+}
+
+void View::forceRedraw() {
+  if (view_->isExposed())
+    view_->update();
+  else
+    scheduleHiddenFrame();
+}
+
+void View::scheduleHiddenFrame() {
+  if (view_->isExposed() || !rootMounted_ || hiddenFrameScheduled_)
+    return;
+  hiddenFrameScheduled_ = true;
+  QTimer::singleShot(0, this, &View::drawHiddenFrame);
+}
+
+void View::drawHiddenFrame() {
+  hiddenFrameScheduled_ = false;
+  // Shown meanwhile: the window's own frame answers the callback.
+  if (view_->isExposed() || !callback_)
+    return;
+  view_->grabWindow();
+  frameDrawn();
+}
+
+void View::frameDrawn() {
+  const MirloFrameCallback callback = std::exchange(callback_, nullptr);
+  void* userData = std::exchange(callbackUserData_, nullptr);
+  if (callback)
+    callback(userData);
+}
+
+}  // namespace mirlo::engine

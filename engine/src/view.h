@@ -1,0 +1,49 @@
+// The engine's view: one Qt Quick window showing the application's root, and the frame
+// notifications the host waits for.
+#pragma once
+
+#include <mirlo/engine.h>
+
+#include <QtCore/QObject>
+#include <QtCore/QSize>
+#include <QtCore/QUrl>
+
+#include <memory>
+
+class QQmlEngine;
+class QQuickView;
+class QQuickWindow;
+
+namespace mirlo::engine {
+
+class View : public QObject {
+  Q_OBJECT
+public:
+  View(QQmlEngine* qmlEngine, QSize physicalSize);
+  ~View() override;
+
+  QQuickWindow* window() const;
+  MirloNativeWindow nativeWindow() const;
+
+  // Makes the component at url the window's only content, sized to the window.
+  bool mountRoot(const QUrl& url);
+
+  // Calls callback(userData) once, after the next drawn frame. A hidden window cannot draw on
+  // screen, so its frame is drawn off screen, once the application has mounted its root: the
+  // view has nothing of the application's to draw before that.
+  void setNextFrameCallback(MirloFrameCallback callback, void* userData);
+  void forceRedraw();
+
+private:
+  void scheduleHiddenFrame();
+  void drawHiddenFrame();
+  void frameDrawn();
+
+  std::unique_ptr<QQuickView> view_;
+  bool rootMounted_ = false;
+  bool hiddenFrameScheduled_ = false;
+  MirloFrameCallback callback_ = nullptr;
+  void* callbackUserData_ = nullptr;
+};
+
+}  // namespace mirlo::engine

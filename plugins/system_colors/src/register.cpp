@@ -1,0 +1,20 @@
+#include <mirlo/plugins/system_colors.h>
+
+#if defined(_WIN32)
+#include "registry_system_colors.h"
+#else
+#include "portal_system_colors.h"
+#endif
+
+extern "C" void SystemColorsPluginRegister(MirloPluginRegistrarRef registrar) {
+  using mirlo::plugins::SystemColors;
+#if defined(_WIN32)
+  auto* reader = new mirlo::plugins::RegistrySystemColors;
+  MirloPluginRegistrarAddTopLevelWindowProcDelegate(
+      registrar, &mirlo::plugins::RegistrySystemColors::handleTopLevelMessage, reader);
+#else
+  auto* reader = new mirlo::plugins::PortalSystemColors;
+#endif
+  MirloPluginRegistrarPublish(registrar, static_cast<SystemColors*>(reader),
+                              [](void* instance) { delete static_cast<SystemColors*>(instance); });
+}

@@ -1,0 +1,23 @@
+// Windows: the registry value AppsUseLightTheme (0 = dark), read at start and again when the
+// system broadcasts WM_SETTINGCHANGE for "ImmersiveColorSet" to top-level windows.
+#pragma once
+
+#include "system_colors_state.h"
+
+#include <windows.h>
+
+namespace mirlo::plugins {
+
+class RegistrySystemColors : public SystemColorsState {
+public:
+  RegistrySystemColors();
+
+  // A top-level window message delegate (see MirloPluginRegistrarAddTopLevelWindowProcDelegate).
+  static int handleTopLevelMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
+                                   void* self, LRESULT* result);
+
+private:
+  void readRegistry();
+};
+
+}  // namespace mirlo::plugins

@@ -1,0 +1,99 @@
+// The Linux system colour reader against a fake desktop portal on a private session bus.
+#include "fake_portal.h"
+#include "portal_system_colors.h"
+
+#include <mirlo/plugins/system_colors.h>
+
+#include <QtTest/QtTest>
+
+class SystemColorsTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void readsTheSettingAtStart_data() {
+    QTest::addColumn<uint>("colorScheme");
+    QTest::addColumn<bool>("prefersDark");
+    QTest::newRow("prefer dark") << 1u << true;
+    QTest::newRow("prefer light") << 2u << false;
+    QTest::newRow("no preference") << 0u << false;
+  }
+
+  void readsTheSettingAtStart() {
+    QFETCH(uint, colorScheme);
+    QFETCH(bool, prefersDark);
+    FakePortal portal(colorScheme);
+    QVERIFY(portal.start());
+    mirlo::plugins::PortalSystemColors reader;
+    QTRY_COMPARE(portal.reads, 1);
+    QTRY_COMPARE(reader.prefersDark(), prefersDark);
+  }
+
+  void followsChangesWhileRunning() {
+    FakePortal portal(2);
+    QVERIFY(portal.start());
+    mirlo::plugins::PortalSystemColors reader;
+    QList<bool> heard;
+    const int subscription = reader.subscribe([&](bool dark) { heard.append(dark); });
+    QTRY_COMPARE(portal.reads, 1);
+
+    portal.setColorScheme(1);
+    QTRY_COMPARE(heard, QList<bool>{true});
+    QVERIFY(reader.prefersDark());
+
+    // Other settings, and values the portal does not define, change nothing.
+    FakePortal::announce(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "fake-portal"),
+                         "org.freedesktop.appearance", "accent-color", 2);
+    portal.setColorScheme(7);
+    portal.setColorScheme(0);
+    QTRY_COMPARE(heard, (QList<bool>{true, false}));
+
+    reader.unsubscribe(subscription);
+    portal.setColorScheme(1);
+    QTRY_VERIFY(reader.prefersDark());
+    QCOMPARE(heard, (QList<bool>{true, false}));
+  }
+
+  void ignoresAnnouncementsFromOthersThanThePortal() {
+    FakePortal portal(2);
+    QVERIFY(portal.start());
+    mirlo::plugins::PortalSystemColors reader;
+    QTRY_COMPARE(portal.reads, 1);
+    QDBusConnection impostor = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "other");
+    QList<bool> heard;
+    reader.subscribe([&](bool dark) { heard.append(dark); });
+    FakePortal::announce(impostor, "org.freedesktop.appearance", "color-scheme", 1);
+    portal.setColorScheme(0);  // no change, unless the impostor's announcement was believed
+    portal.setColorScheme(1);
+    QTRY_VERIFY(reader.prefersDark());
+    QTest::qWait(100);
+    QCOMPARE(heard, QList<bool>{true});
+    QDBusConnection::disconnectFromBus("other");
+  }
+
+  void withoutPortalStaysLight() {
+    QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(FakePortal::kService));
+    mirlo::plugins::PortalSystemColors reader;
+    QTest::qWait(200);
+    QVERIFY(!reader.prefersDark());
+  }
+
+  void registersThroughTheEngine() {
+    FakePortal portal(1);
+    QVERIFY(portal.start());
+    const QByteArray library(ENGINE_LIBRARY);  // any existing file will do: nothing is loaded
+    MirloEngineProject project{};
+    project.struct_size = sizeof project;
+    project.app_library_path = library.constData();
+    MirloEngineRef engine = MirloEngineCreate(&project);
+    QVERIFY(engine);
+    SystemColorsPluginRegister(
+        MirloEngineGetRegistrarForPlugin(engine, mirlo::plugins::kSystemColorsPluginName));
+    mirlo::plugins::SystemColors* reader = mirlo::plugins::findSystemColors(engine);
+    QVERIFY(reader);
+    QTRY_VERIFY(reader->prefersDark());
+    MirloEngineDestroy(engine);
+  }
+};
+
+QTEST_MAIN(SystemColorsTest)
+#include "tst_system_colors.moc"
