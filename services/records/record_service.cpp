@@ -1,11 +1,10 @@
 #include "record_service.h"
 
-#include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtHttpServer/QHttpServer>
 
 #include "add_body.h"
-#include "mirlo/service/hundredths.h"
+#include "list_answer.h"
 #include "mirlo/service/json_reply.h"
 #include "record_store.h"
 #include "token_verifier.h"
@@ -23,12 +22,6 @@ QHttpServerResponse storageFailed() {
   return errorReply(Status::InternalServerError, QStringLiteral("the record store is unavailable"));
 }
 
-QJsonArray row(const StoredSwim& stored) {
-  QJsonArray splits;
-  for (qint64 hundredths : stored.swim.splitHundredths)
-    splits.append(service::hundredthsToSeconds(hundredths));
-  return QJsonArray{stored.swim.date, stored.swim.kind, stored.swim.style, stored.swim.distance, splits, stored.id};
-}
 }  // namespace
 
 void RecordService::addRoutes(QHttpServer& server) {
@@ -63,10 +56,7 @@ QHttpServerResponse RecordService::listSwims(const QString& uid) {
   const auto swims = store_.swims(uid);
   if (!swims)
     return storageFailed();
-  QJsonArray rows;
-  for (const StoredSwim& stored : *swims)
-    rows.append(row(stored));
-  return jsonReply({{QStringLiteral("data"), rows}});
+  return QHttpServerResponse(QByteArray(service::kJsonContentType), listAnswer(*swims));
 }
 
 QHttpServerResponse RecordService::addSwim(const QString& uid, const QHttpServerRequest& request) {

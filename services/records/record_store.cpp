@@ -1,5 +1,7 @@
 #include "record_store.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QUuid>
@@ -25,7 +27,7 @@ const QList<QStringList> kMigrations = {
                        " swim_date TEXT NOT NULL, kind TEXT NOT NULL, style TEXT NOT NULL,"
                        " distance INTEGER NOT NULL, split_seconds TEXT NOT NULL,"
                        " created_at BIGINT NOT NULL)"),
-        QStringLiteral("CREATE INDEX swims_by_user ON swims (uid, swim_date, created_at)"),
+        QStringLiteral("CREATE INDEX swims_by_user ON swims (uid, swim_date, created_at, id)"),
     },
 };
 
@@ -41,13 +43,6 @@ QString splitsToText(const QList<qint64>& hundredths) {
   return QString::fromUtf8(QJsonDocument(seconds).toJson(QJsonDocument::Compact));
 }
 
-QList<qint64> splitsFromText(const QString& text) {
-  QList<qint64> hundredths;
-  const QJsonArray seconds = QJsonDocument::fromJson(text.toUtf8()).array();
-  for (const QJsonValue& value : seconds)
-    hundredths.append(qRound64(value.toDouble() * 100.0));
-  return hundredths;
-}
 }  // namespace
 
 std::unique_ptr<RecordStore> RecordStore::open(const DatabaseSettings& settings, QString& error) {
@@ -59,6 +54,8 @@ std::unique_ptr<RecordStore> RecordStore::open(const DatabaseSettings& settings,
     // Qt's driver passes its connect options on to libpq: the whole connection string fits.
     db.setConnectOptions(settings.postgresConnection);
   } else {
+    // A fresh scratch folder is fine: the file and its folder are made on first use.
+    QDir().mkpath(QFileInfo(settings.sqliteFile).absolutePath());
     db.setDatabaseName(settings.sqliteFile);
   }
   if (!db.open()) {
@@ -198,7 +195,7 @@ std::optional<QString> RecordStore::addSwim(const QString& uid, const Swim& swim
   return id;
 }
 
-std::optional<QList<StoredSwim>> RecordStore::swims(const QString& uid) {
+std::optional<QList<ListedSwim>> RecordStore::swims(const QString& uid) {
   if (!ensureOpen())
     return std::nullopt;
   QSqlQuery query(database());
@@ -208,11 +205,10 @@ std::optional<QList<StoredSwim>> RecordStore::swims(const QString& uid) {
   query.addBindValue(uid);
   if (!run(query))
     return std::nullopt;
-  QList<StoredSwim> found;
+  QList<ListedSwim> found;
   while (query.next()) {
-    found.append(StoredSwim{query.value(0).toString(),
-                            Swim{query.value(1).toString(), query.value(2).toString(), query.value(3).toString(),
-                                 query.value(4).toInt(), splitsFromText(query.value(5).toString())}});
+    found.append(ListedSwim{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                            query.value(3).toString(), query.value(4).toInt(), query.value(5).toString().toUtf8()});
   }
   return found;
 }

@@ -36,7 +36,7 @@ public:
   // Stores swim for uid (registering uid if needed); the new record ID.
   std::optional<QString> addSwim(const QString& uid, const Swim& swim);
   // The swims of uid by date, then in the order they were added.
-  std::optional<QList<StoredSwim>> swims(const QString& uid);
+  std::optional<QList<ListedSwim>> swims(const QString& uid);
 
   enum class Removal { Removed, NotFound, Failed };
   // Removes the swim id only when it belongs to uid.

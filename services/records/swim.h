@@ -1,6 +1,7 @@
 // One swim as the record service keeps it.
 #pragma once
 
+#include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QString>
 
@@ -14,9 +15,15 @@ struct Swim {
   QList<qint64> splitHundredths;   // elapsed time at every 50 m, in hundredths of a second
 };
 
-struct StoredSwim {
+// A stored swim as the list answer carries it; its split times are kept in the store as the
+// JSON array of seconds that the answer holds ("[31.05,65.57]"), so listing copies them as is.
+struct ListedSwim {
   QString id;
-  Swim swim;
+  QString date;
+  QString kind;
+  QString style;
+  int distance = 0;
+  QByteArray splitSecondsJson;
 };
 
 }  // namespace mirlo::records
