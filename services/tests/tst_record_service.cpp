@@ -433,6 +433,30 @@ private slots:
     QCOMPARE(stored, acknowledged);
   }
 
+  void databaseFromANewerServiceIsLeftAlone() {
+    if (!postgresDatabase_.isEmpty())
+      QSKIP("the schema check is the same for both databases; shown on SQLite");
+    const QString file = scratch_.filePath(QStringLiteral("newer.sqlite"));
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
+      db.setDatabaseName(file);
+      QVERIFY(db.open());
+      QSqlQuery query(db);
+      QVERIFY(query.exec(QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)")));
+      QVERIFY(query.exec(QStringLiteral("INSERT INTO schema_version (version) VALUES (99)")));
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("newer"));
+    QString output;
+    const int code = ServiceProcess::runToExit(
+        QStringLiteral(MIRLO_RECORD_SERVICE),
+        {QStringLiteral("--mode"), QStringLiteral("emulator"), QStringLiteral("--project"), kProject,
+         QStringLiteral("--database"), file, QStringLiteral("--port"), QStringLiteral("0")},
+        &output);
+    QCOMPARE(code, 2);
+    QVERIFY2(output.contains(QStringLiteral("schema version 99")), qPrintable(output));
+  }
+
   void emulatorModeNeedsADemoProject() {
     QString output;
     const int code = ServiceProcess::runToExit(
