@@ -2,6 +2,7 @@
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QRegularExpression>
 #include <QtHttpServer/QHttpServer>
 
 #include <cstdio>
@@ -79,6 +80,10 @@ int main(int argc, char* argv[]) {
   mirlo::records::DatabaseSettings database;
   database.postgresConnection = option(parser, "postgres");
   database.sqliteFile = option(parser, "database");
+  // Command lines are visible to every user of the machine.
+  static const QRegularExpression password(QStringLiteral(R"((^|\s)password\s*=)"), QRegularExpression::CaseInsensitiveOption);
+  if (password.match(database.postgresConnection).hasMatch())
+    return fail(QStringLiteral("--postgres must not hold the password; set PGPASSWORD or use a password file"));
   auto store = mirlo::records::RecordStore::open(database, error);
   if (!store)
     return fail(error);

@@ -457,17 +457,29 @@ private slots:
     QVERIFY2(output.contains(QStringLiteral("schema version 99")), qPrintable(output));
   }
 
-  void emulatorModeNeedsADemoProject() {
+  void unsafeOrWrongStartsAreRefused_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    const QString sqlite = scratch_.filePath(QStringLiteral("refused.sqlite"));
+    QTest::newRow("unsigned tokens for a real project")
+        << QStringList{"--mode", "emulator", "--project", "mirlos", "--database", sqlite} << "demo-";
+    QTest::newRow("no project") << QStringList{"--mode", "emulator", "--database", sqlite} << "--project";
+    QTest::newRow("unknown mode") << QStringList{"--mode", "trusting", "--project", "demo-mirlos", "--database", sqlite}
+                                  << "--mode";
+    QTest::newRow("password on the command line")
+        << QStringList{"--mode", "emulator", "--project", "demo-mirlos", "--postgres", "host=db user=mirlo password=secret"}
+        << "PGPASSWORD";
+  }
+  void unsafeOrWrongStartsAreRefused() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
     QString output;
-    const int code = ServiceProcess::runToExit(
-        QStringLiteral(MIRLO_RECORD_SERVICE),
-        QStringList{QStringLiteral("--mode"), QStringLiteral("emulator"), QStringLiteral("--project"),
-                    QStringLiteral("mirlos"), QStringLiteral("--port"), QStringLiteral("0")} +
-            databaseArguments_,
-        &output);
-    QCOMPARE(code, 2);
-    QVERIFY2(output.contains(QStringLiteral("demo-")), qPrintable(output));
+    QCOMPARE(ServiceProcess::runToExit(QStringLiteral(MIRLO_RECORD_SERVICE),
+                                       arguments + QStringList{QStringLiteral("--port"), QStringLiteral("0")}, &output),
+             2);
+    QVERIFY2(output.contains(message), qPrintable(output));
     QVERIFY(!output.contains(QStringLiteral("listening")));
+    QVERIFY(!output.contains(QStringLiteral("secret")));
   }
 };
 
