@@ -21,7 +21,6 @@ const QString kSuccess = QStringLiteral("Success");
 QHttpServerResponse storageFailed() {
   return errorReply(Status::InternalServerError, QStringLiteral("the record store is unavailable"));
 }
-
 }  // namespace
 
 void RecordService::addRoutes(QHttpServer& server) {
