@@ -26,16 +26,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts a service on a free port and prints its base address.
+# start VARIABLE PROGRAM ARGUMENTS...: starts a service on a free port and sets VARIABLE to its
+# base address (not in a subshell, so that the cleanup knows every process).
 start() {
-  local log="$scratch/$1.log"
-  "$bin/$1" "${@:2}" --port 0 >"$log" 2>&1 &
+  local log="$scratch/$2.log"
+  "$bin/$2" "${@:3}" --port 0 >"$log" 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do
-    if grep -q 'listening on' "$log"; then grep -o 'http://[^ ]*' "$log"; return; fi
+    if grep -q 'listening on' "$log"; then printf -v "$1" '%s' "$(grep -o 'http://[^ ]*' "$log")"; return; fi
     sleep 0.1
   done
-  echo "$1 did not start:" >&2; cat "$log" >&2; exit 1
+  echo "$2 did not start:" >&2; cat "$log" >&2; exit 1
 }
 base64url() { printf '%s' "$1" | base64 -w0 | tr '+/' '-_' | tr -d '='; }
 # An unsigned token in the Firebase Authentication emulator's shape.
@@ -44,8 +45,8 @@ token() {
   echo "$(base64url '{"alg":"none","typ":"JWT"}').$(base64url "{\"iss\":\"https://securetoken.google.com/demo-mirlos\",\"aud\":\"demo-mirlos\",\"iat\":$((now - 5)),\"exp\":$((now + 3600)),\"sub\":\"$1\",\"user_id\":\"$1\"}")."
 }
 
-records=$(start mirlo-record-service --mode emulator --project demo-mirlos --database "$scratch/records.sqlite")
-points=$(start mirlo-points-service)
+start records mirlo-record-service --mode emulator --project demo-mirlos --database "$scratch/records.sqlite"
+start points mirlo-points-service
 export MIRLO_BENCH_DIR="$here"
 
 # 1,000 swims for the listing user, sent by one curl over one connection.
