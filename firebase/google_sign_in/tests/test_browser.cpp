@@ -3,6 +3,7 @@
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QTimer>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QUrlQuery>
 #include <QtNetwork/QNetworkCookieJar>
 #include <QtNetwork/QNetworkReply>
@@ -53,7 +54,24 @@ QCoro::Task<> TestBrowser::navigate(QUrl url) {
     co_await reply.get();
     lastStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     lastPage = QString::fromUtf8(reply->readAll());
-    const QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    if (lastStatus == 200 && (behaviour == Behaviour::PressContinue ||
+                              behaviour == Behaviour::PressCancel)) {
+      // The consent page: submit the form of the button a person would press.
+      const QString button = behaviour == Behaviour::PressContinue ? QStringLiteral("allow")
+                                                                   : QStringLiteral("refuse");
+      const QRegularExpression form(QStringLiteral("action=\"([^\"]+/%1)\"").arg(button));
+      const QRegularExpressionMatch match = form.match(lastPage);
+      if (!match.hasMatch()) break;
+      QNetworkRequest press(url.resolved(QUrl(match.captured(1))));
+      press.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+      press.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+      std::unique_ptr<QNetworkReply> answer(network_.post(press, QByteArray()));
+      co_await answer.get();
+      lastStatus = answer->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+      location = answer->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    }
     if (lastStatus / 100 != 3 || location.isEmpty()) break;
     url = url.resolved(location);
   }

@@ -19,7 +19,9 @@ class TestBrowser : public QObject {
   Q_OBJECT
 
 public:
-  enum class Behaviour { Allow, Refuse, NeverReturn };
+  // Allow and Refuse: through the test-only answer of the automatic sign-in; PressContinue and
+  // PressCancel: by pressing the consent page's buttons, as a person would.
+  enum class Behaviour { Allow, Refuse, NeverReturn, PressContinue, PressCancel };
 
   Behaviour behaviour = Behaviour::Allow;
   // Applied to the loopback address before the browser goes there.
