@@ -1,6 +1,5 @@
 #include "mirlo/google_sign_in/google_sign_in_client.h"
 
-#include "keychain_problem.h"
 #include "mirlo/google_sign_in/loopback_listener.h"
 #include "mirlo/google_sign_in/oauth_token_endpoint.h"
 #include "mirlo/google_sign_in/pkce.h"
@@ -82,8 +81,8 @@ QCoro::Task<GoogleSignInResult> GoogleSignInClient::signIn(QStringList extraScop
   for (const QString& scope : extraScopes) {
     if (!scopes.contains(scope)) scopes.append(scope);
   }
+  // A keychain that cannot be read holds nothing usable: the browser is asked instead.
   const GoogleTokenStorage::Loaded stored = co_await storage_->load();
-  if (!stored.error.isEmpty()) reportKeychainProblemOnce(stored.error);
   if (stored.tokens && !stored.tokens->accessToken.isEmpty() &&
       !stored.tokens->idToken.isEmpty() && covers(stored.tokens->scopes, scopes) &&
       Clock::instance().now().addSecs(kExpiryMargin.count()) < stored.tokens->expiry) {
@@ -146,10 +145,9 @@ QCoro::Task<GoogleSignInResult> GoogleSignInClient::signInWithBrowser(QStringLis
   tokens.profile = {claims->value("sub").toString(), claims->value("email").toString(),
                     claims->value("name").toString(), claims->value("picture").toString()};
 
-  if (auto error =
-          co_await storage_->save(tokens, response.body.value("refresh_token").toString())) {
-    reportKeychainProblemOnce(*error);
-  }
+  // Not kept when the keychain cannot be used: the sign-in stands, the next one asks again.
+  const QString refreshToken = response.body.value("refresh_token").toString();
+  co_await storage_->save(tokens, refreshToken);
   co_return GoogleSignInResult{GoogleSignInAccount(std::move(tokens)), {}};
 }
 

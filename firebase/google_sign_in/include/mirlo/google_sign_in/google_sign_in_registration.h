@@ -19,8 +19,8 @@ struct GoogleSignInRegistration {
 
 // Opens the key-value store, sets up the token storage for the client ID, drops a stored refresh
 // token of that client ID (its other token data and other client IDs' data stay), creates the
-// client and installs it as the process-wide implementation. It always installs the client; a
-// store or keychain that cannot be used is written to the debug log once.
+// client and installs it as the process-wide implementation. It always installs the client,
+// also when the store or the keychain cannot be used, and writes nothing to the debug log.
 QCoro::Task<> registerGoogleSignIn(GoogleSignInRegistration registration);
 
 }  // namespace mirlo::google
