@@ -34,6 +34,11 @@ quint16 closedPort() {
   return probe.serverPort();
 }
 
+// Runs task to its end in the background, leaving its outcome in *into.
+QCoro::Task<> keep(QCoro::Task<QString> task, std::optional<testing::Outcome<QString>>* into) {
+  *into = co_await testing::detail::capture(std::move(task));
+}
+
 }  // namespace
 
 class FirebaseAuthTest : public QObject {
@@ -149,6 +154,18 @@ private slots:
       QVERIFY(first);
       QVERIFY(!signInNewGoogleUser(*first, &uid).isEmpty());
     }
+    // Bringing the user back needs no network: with the platform out of reach the user is
+    // there, a token cannot be had, and the user stays signed in.
+    AuthEndpoints unreachable = emulator_->endpoints();
+    unreachable.secureToken = QUrl(QStringLiteral("http://127.0.0.1:%1/v1").arg(closedPort()));
+    auto offline = makeAuth(unreachable);
+    QVERIFY(offline && offline->currentUser());
+    QCOMPARE(offline->currentUser()->uid(), uid);
+    auto noToken = wait(offline->currentUser()->getIdToken());
+    QCOMPARE(errorOf(noToken).code(), QStringLiteral("NETWORK_REQUEST_FAILED"));
+    QVERIFY(offline->currentUser());
+    offline.reset();
+
     auto next = makeAuth();
     QVERIFY(next);
     User* user = next->currentUser();
@@ -254,6 +271,31 @@ private slots:
     QCOMPARE(errorOf(forced).code(), code);
     QCOMPARE(auth->currentUser() == nullptr, signedOut);
     QCOMPARE(keychainStatus() == mirlo::SecretStore::Status::NotFound, signedOut);
+  }
+
+  // A token service that accepts the connection and never answers: after 30 s the request
+  // fails as a network failure would, and the user stays signed in.
+  void unansweredRefreshTimesOut() {
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+    AuthEndpoints endpoints = emulator_->endpoints();
+    endpoints.secureToken = QUrl(QStringLiteral("http://127.0.0.1:%1/v1").arg(silent.serverPort()));
+    auto auth = makeAuth(endpoints);
+    QVERIFY(auth);
+    QVERIFY(!signInNewGoogleUser(*auth).isEmpty());
+
+    mirlo::ManualClock clock(QDateTime::currentDateTimeUtc());
+    mirlo::ScopedClock installed(clock);
+    std::optional<testing::Outcome<QString>> forced;
+    auto running = keep(auth->currentUser()->getIdToken(true), &forced);
+    QTest::qWait(300);
+    clock.advance(std::chrono::seconds(29));
+    QTest::qWait(300);
+    QVERIFY2(!forced, "gave up before 30 s");
+    clock.advance(std::chrono::seconds(1));
+    QTRY_VERIFY(forced);
+    QCOMPARE(errorOf(*forced).code(), QStringLiteral("NETWORK_REQUEST_FAILED"));
+    QVERIFY(auth->currentUser());
   }
 
   // An ID token is used until 30 s before it expires; after that it is refreshed first.

@@ -89,7 +89,7 @@ private slots:
   }
 
   void cleanupTestCase() {
-    // As the engine does when it is destroyed: auth before core, whose app it uses.
+    // As the engine does when it is destroyed.
     for (const char* name : {"firebase_auth", "firebase_core"}) {
       const Published plugin = published.at(name);
       plugin.destroy(plugin.instance);

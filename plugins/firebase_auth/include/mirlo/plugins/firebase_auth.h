@@ -28,7 +28,7 @@ public:
 
   // Makes the client of the default application instance, talking to the given REST
   // endpoints, and brings back the user kept from the last run (no network). Later calls
-  // return the same client. app must outlive the plug-in (the core plug-in keeps it).
+  // return the same client.
   virtual QCoro::Task<firebase::FirebaseAuth*> initialize(const firebase::FirebaseApp& app,
                                                           firebase::AuthEndpoints endpoints) = 0;
 
