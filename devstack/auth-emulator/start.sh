@@ -90,7 +90,10 @@ ready() {
   [[ $answer == *'"ready": true'* || $answer == *'"ready":true'* ]]
 }
 
-for _ in $(seq 1 240); do
+# About 4 s on an idle machine; compiling the emulator's API description is CPU-bound, so a
+# machine busy with parallel builds and tests can take many times that.
+deadline=$((SECONDS + 180))
+while ((SECONDS < deadline)); do
   if ready; then
     echo "$port" >"$state_dir/port"
     echo "auth emulator ready on 127.0.0.1:$port (project $project, pid $pid)"
@@ -104,7 +107,7 @@ for _ in $(seq 1 240); do
   fi
   sleep 0.25
 done
-echo "auth emulator: not ready after 60 s; see $state_dir/emulator.log" >&2
+echo "auth emulator: not ready after 180 s; see $state_dir/emulator.log" >&2
 kill -TERM -- "-$pid" 2>/dev/null || true
 rm -f "$state_dir/pid"
 exit 1

@@ -146,9 +146,10 @@ QCoro::Task<UserCredential> FirebaseAuth::completeSignIn(QJsonObject answer) {
 
 QCoro::Task<UserCredential> FirebaseAuth::signInWithIdp(QString requestUri, QString postBody,
                                                         QString sessionId) {
+  // After a createAuthUri round the provider's answer is in requestUri alone (with sessionId).
   QJsonObject body{{QStringLiteral("requestUri"), requestUri},
-                   {QStringLiteral("postBody"), postBody},
                    {QStringLiteral("returnSecureToken"), true}};
+  if (!postBody.isEmpty()) body.insert(QStringLiteral("postBody"), postBody);
   if (!sessionId.isEmpty()) body.insert(QStringLiteral("sessionId"), sessionId);
   QPointer<FirebaseAuth> self(this);
   QJsonObject answer = co_await client_->accounts(QStringLiteral("signInWithIdp"), body);

@@ -418,11 +418,12 @@ private slots:
     QCOMPARE(createQuery, QStringLiteral("key=emulator-api-key"));
 
     auto signedIn = wait(auth->signInWithIdp(QStringLiteral("http://127.0.0.1:5000/?code=abc"),
-                                             QStringLiteral("code=abc"), QStringLiteral("session-42")));
+                                             {}, QStringLiteral("session-42")));
     QCOMPARE(errorOf(signedIn).code(), QStringLiteral("INVALID_IDP_RESPONSE"));
     QCOMPARE(signInRequest.value(QLatin1String("sessionId")).toString(), QStringLiteral("session-42"));
     QCOMPARE(signInRequest.value(QLatin1String("requestUri")).toString(), QStringLiteral("http://127.0.0.1:5000/?code=abc"));
     QCOMPARE(signInRequest.value(QLatin1String("returnSecureToken")).toBool(), true);
+    QVERIFY(!signInRequest.contains(QLatin1String("postBody")));
   }
 
   // Every error text may end up in the debug log (the sign-in flows write it there): none may

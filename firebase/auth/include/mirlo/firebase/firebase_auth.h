@@ -86,8 +86,10 @@ public:
   // exists under another provider) fails with NEED_CONFIRMATION and signs nobody in.
   QCoro::Task<UserCredential> signInWithCredential(AuthCredential credential);
 
-  // accounts:signInWithIdp as it is: requestUri is where the provider sent its answer, postBody
-  // that answer (URL query form), sessionId the one createAuthUri gave (may be empty).
+  // accounts:signInWithIdp as it is: requestUri is where the provider sent its answer (with
+  // that answer in its query after a createAuthUri round), postBody the answer in URL query
+  // form when it is not in requestUri (may be empty), sessionId the one createAuthUri gave
+  // (may be empty). Fails like signInWithCredential.
   QCoro::Task<UserCredential> signInWithIdp(QString requestUri, QString postBody,
                                             QString sessionId = {});
 
