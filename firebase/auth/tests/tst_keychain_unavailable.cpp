@@ -28,9 +28,18 @@ private slots:
     auto app = wait(FirebaseApp::initializeApp(AuthEmulator::options()));
     QCOMPARE(app.index(), 0u);
     const FirebaseApp& firebaseApp = *std::get<0>(app);
+    // A profile kept by an earlier run whose keychain is now out of reach.
+    const QString entry = QStringLiteral("authUser:%1:[DEFAULT]").arg(firebaseApp.options().apiKey);
+    QSettings(persistence.profileFile, QSettings::IniFormat)
+        .setValue(entry + QStringLiteral("/uid"), QStringLiteral("kept-from-last-run"));
+
     auto made = wait(FirebaseAuth::create(firebaseApp, emulator->endpoints(), persistence));
     QCOMPARE(made.index(), 0u);
     auto& auth = *std::get<0>(made);
+    QCOMPARE(auth.currentUser(), nullptr);
+    QCOMPARE(lines.size(), 1);
+    // Left for a later run that can reach the keychain again.
+    QVERIFY(!QSettings(persistence.profileFile, QSettings::IniFormat).allKeys().isEmpty());
 
     for (int round = 0; round < 2; ++round) {
       const QString id = AuthEmulator::uniqueId();
