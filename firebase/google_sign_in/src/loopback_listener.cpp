@@ -74,11 +74,14 @@ QCoro::Task<LoopbackListener::Outcome> LoopbackListener::waitForRedirect(
 
 void LoopbackListener::onNewConnection() {
   while (QTcpSocket* socket = server_->nextPendingConnection()) {
-    // The socket outlives this listener long enough to deliver its page.
+    // An answered socket outlives this listener until its page is delivered; one still waiting
+    // for its request goes with the listener.
     socket->setParent(nullptr);
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
-    connect(this, &QObject::destroyed, socket, &QTcpSocket::abort);
+    connect(this, &QObject::destroyed, socket, [socket] {
+      if (!socket->property("answered").toBool()) socket->abort();
+    });
   }
 }
 
@@ -122,7 +125,7 @@ void LoopbackListener::onReadyRead(QTcpSocket* socket) {
       return;
     }
     answer(socket, 200, "OK",
-           QStringLiteral("Sign-in complete. You can close this window and return to MIRLO."));
+           QStringLiteral("MIRLO has the answer. You can close this window and return to MIRLO."));
     QUrl callback = redirectUri();
     callback.setQuery(target.query(QUrl::FullyEncoded), QUrl::StrictMode);
     finish({Outcome::Status::Received, callback, {}});
@@ -140,6 +143,7 @@ void LoopbackListener::answer(QTcpSocket* socket, int status, const QByteArray& 
   response += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
   response += "Cache-Control: no-store\r\nReferrer-Policy: no-referrer\r\nConnection: close\r\n\r\n";
   socket->write(response + body);
+  socket->flush();
   socket->disconnectFromHost();
 }
 

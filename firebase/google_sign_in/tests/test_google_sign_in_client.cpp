@@ -200,6 +200,12 @@ private slots:
     const GoogleSignInResult result = signIn(google);
     verifyFailedAndClean(result, errorPart);
     QVERIFY(!result.error.contains(QStringLiteral("garbage-code-1234")));
+    // The person is told what happened, also when the attempt ended at once.
+    if (kind != 3) {
+      QVERIFY2(browser_->lastPage.contains(kind == 1 ? QStringLiteral("start the sign-in again")
+                                                      : QStringLiteral("close this window")),
+               qPrintable(browser_->lastPage));
+    }
     QVERIFY(log_.isEmpty());
   }
 
