@@ -71,8 +71,15 @@ async function readBody(req) {
   return Buffer.concat(chunks);
 }
 
+function forgetExpiredSessions() {
+  for (const [sessionId, session] of sessions) {
+    if (Date.now() - session.created >= SESSION_LIFETIME_MS) sessions.delete(sessionId);
+  }
+}
+
 function createAuthUri(res, request) {
   if (!isLoopbackHttp(request.continueUri)) return sendError(res, 'INVALID_CONTINUE_URI');
+  forgetExpiredSessions();
   const sessionId = base64url(randomBytes(24));
   const state = base64url(randomBytes(24));
   const verifier = base64url(randomBytes(32));
