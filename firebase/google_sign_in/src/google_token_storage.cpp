@@ -3,6 +3,8 @@
 namespace mirlo::google {
 namespace {
 constexpr QStringView kRefreshTokenEntry = u"refresh_token";
+constexpr QStringView kAccessTokenEntry = u"access_token";
+constexpr QStringView kIdTokenEntry = u"id_token";
 constexpr QStringView kTokenDataEntry = u"token_data";
 }  // namespace
 
@@ -20,41 +22,61 @@ QString GoogleTokenStorage::entry(QStringView name) const {
 }
 
 QCoro::Task<GoogleTokenStorage::Loaded> GoogleTokenStorage::load() const {
-  const SecretStore::ReadResult read = co_await secrets_.read(entry(kTokenDataEntry));
-  switch (read.status) {
-    case SecretStore::Status::Ok:
-      co_return Loaded{GoogleTokenData::fromJson(read.secret), {}};
-    case SecretStore::Status::NotFound:
-      co_return Loaded{};
-    case SecretStore::Status::Unavailable:
-      break;
+  const QString recordEntry = entry(kTokenDataEntry);
+  const SecretStore::ReadResult record = co_await secrets_.read(recordEntry);
+  if (record.status == SecretStore::Status::NotFound) co_return Loaded{};
+  if (record.status == SecretStore::Status::Unavailable) co_return Loaded{std::nullopt, record.error};
+  std::optional<GoogleTokenData> tokens = GoogleTokenData::fromRecordWithoutTokens(record.secret);
+  if (!tokens) co_return Loaded{};
+  for (auto [name, token] : {std::pair{kAccessTokenEntry, &tokens->accessToken},
+                             std::pair{kIdTokenEntry, &tokens->idToken}}) {
+    const QString tokenEntry = entry(name);
+    const SecretStore::ReadResult read = co_await secrets_.read(tokenEntry);
+    if (read.status == SecretStore::Status::Unavailable) co_return Loaded{std::nullopt, read.error};
+    *token = QString::fromUtf8(read.secret);
   }
-  co_return Loaded{std::nullopt, read.error};
+  co_return Loaded{std::move(tokens), {}};
 }
 
 QCoro::Task<std::optional<QString>> GoogleTokenStorage::save(GoogleTokenData tokens,
                                                              QString refreshToken) const {
-  if (auto error = co_await secrets_.write(entry(kTokenDataEntry), tokens.toJson())) {
-    co_return error;
+  // The record goes last: a load finds tokens only once all of them are written.
+  const std::pair<QStringView, QByteArray> entries[] = {
+      {kAccessTokenEntry, tokens.accessToken.toUtf8()},
+      {kIdTokenEntry, tokens.idToken.toUtf8()},
+      {kRefreshTokenEntry, refreshToken.toUtf8()},
+      {kTokenDataEntry, tokens.recordWithoutTokens()},
+  };
+  for (const auto& [name, secret] : entries) {
+    const QString key = entry(name);
+    std::optional<QString> error;
+    if (secret.isEmpty()) {
+      error = co_await secrets_.remove(key);
+    } else {
+      error = co_await secrets_.write(key, secret);
+    }
+    if (error) co_return error;
   }
-  if (refreshToken.isEmpty()) co_return co_await secrets_.remove(entry(kRefreshTokenEntry));
-  co_return co_await secrets_.write(entry(kRefreshTokenEntry), refreshToken.toUtf8());
+  co_return std::nullopt;
 }
 
 QCoro::Task<SecretStore::ReadResult> GoogleTokenStorage::readRefreshToken() const {
-  co_return co_await secrets_.read(entry(kRefreshTokenEntry));
+  const QString key = entry(kRefreshTokenEntry);
+  co_return co_await secrets_.read(key);
 }
 
 QCoro::Task<std::optional<QString>> GoogleTokenStorage::removeRefreshToken() const {
-  co_return co_await secrets_.remove(entry(kRefreshTokenEntry));
+  const QString key = entry(kRefreshTokenEntry);
+  co_return co_await secrets_.remove(key);
 }
 
 QCoro::Task<std::optional<QString>> GoogleTokenStorage::clear() const {
   // Every step runs even when an earlier one fails: a keychain that is down must not keep the
   // key-value store from being emptied, nor the other way round.
   QStringList errors;
-  for (QStringView name : {kTokenDataEntry, kRefreshTokenEntry}) {
-    if (auto error = co_await secrets_.remove(entry(name))) errors.append(*error);
+  for (QStringView name : {kTokenDataEntry, kAccessTokenEntry, kIdTokenEntry, kRefreshTokenEntry}) {
+    const QString key = entry(name);
+    if (auto error = co_await secrets_.remove(key)) errors.append(*error);
   }
   if (!keyValueStore_ || !co_await keyValueStore_->clear()) {
     errors.append(QStringLiteral("the key-value store could not be cleared"));

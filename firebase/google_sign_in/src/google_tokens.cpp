@@ -6,30 +6,26 @@
 namespace mirlo::google {
 namespace {
 // Bumped when the record's shape changes, so that an older record is ignored, not misread.
-constexpr int kRecordVersion = 1;
+constexpr int kRecordVersion = 2;
 }  // namespace
 
-QByteArray GoogleTokenData::toJson() const {
+QByteArray GoogleTokenData::recordWithoutTokens() const {
   const QJsonObject profileJson{{"id", profile.id},
                                 {"email", profile.email},
                                 {"displayName", profile.displayName},
                                 {"photoUrl", profile.photoUrl}};
   const QJsonObject record{{"version", kRecordVersion},
-                           {"accessToken", accessToken},
-                           {"idToken", idToken},
                            {"expiry", expiry.toUTC().toString(Qt::ISODateWithMs)},
                            {"scopes", QJsonArray::fromStringList(scopes)},
                            {"profile", profileJson}};
   return QJsonDocument(record).toJson(QJsonDocument::Compact);
 }
 
-std::optional<GoogleTokenData> GoogleTokenData::fromJson(const QByteArray& bytes) {
+std::optional<GoogleTokenData> GoogleTokenData::fromRecordWithoutTokens(const QByteArray& bytes) {
   const QJsonDocument document = QJsonDocument::fromJson(bytes);
   const QJsonObject record = document.object();
   if (!document.isObject() || record.value("version").toInt() != kRecordVersion) return {};
   GoogleTokenData tokens;
-  tokens.accessToken = record.value("accessToken").toString();
-  tokens.idToken = record.value("idToken").toString();
   tokens.expiry = QDateTime::fromString(record.value("expiry").toString(), Qt::ISODateWithMs);
   for (const QJsonValue& scope : record.value("scopes").toArray()) {
     tokens.scopes.append(scope.toString());

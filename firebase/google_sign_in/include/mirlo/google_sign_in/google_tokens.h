@@ -30,9 +30,11 @@ struct GoogleTokenData {
 
   friend bool operator==(const GoogleTokenData&, const GoogleTokenData&) = default;
 
-  QByteArray toJson() const;
-  // Nothing when bytes is not a token record this client wrote.
-  static std::optional<GoogleTokenData> fromJson(const QByteArray& bytes);
+  // Expiry, scopes and profile as JSON, without the two tokens: each token is kept in an entry of
+  // its own, as a keychain entry is small on some systems (2560 bytes on Windows).
+  QByteArray recordWithoutTokens() const;
+  // Nothing when bytes is not a record this client wrote; the tokens are left empty.
+  static std::optional<GoogleTokenData> fromRecordWithoutTokens(const QByteArray& bytes);
 };
 
 }  // namespace mirlo::google
