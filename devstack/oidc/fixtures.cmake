@@ -2,7 +2,8 @@
 # sign-in facade in front of the auth emulator. Include this from a tests folder; tests that
 # require a fixture read the server's address from the file named here.
 #
-#   oidc_provider    MIRLO_OIDC_URL_FILE    issuer address of server.mjs, automatic sign-in
+#   oidc_provider    MIRLO_OIDC_URL_FILE    issuer address of server.mjs, automatic sign-in;
+#                    mirlo_require_oidc_provider(test...) requires it
 #   provider_facade  MIRLO_FACADE_URL_FILE  address of facade.mjs, in front of auth_emulator;
 #                    mirlo_require_provider_facade(test...) requires it with all it needs
 include_guard(GLOBAL)
@@ -22,6 +23,11 @@ add_test(NAME devstack.oidc_provider.stop
 set_tests_properties(devstack.oidc_provider.start PROPERTIES FIXTURES_SETUP oidc_provider)
 set_tests_properties(devstack.oidc_provider.stop PROPERTIES FIXTURES_CLEANUP oidc_provider)
 
+function(mirlo_require_oidc_provider)
+  set_property(TEST ${ARGN} APPEND PROPERTY FIXTURES_REQUIRED oidc_provider)
+  set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT "MIRLO_OIDC_URL_FILE=${MIRLO_OIDC_URL_FILE}")
+endfunction()
+
 # The facade stands in front of the auth emulator of the auth_emulator fixture. A test that
 # requires provider_facade must also require auth_emulator and oidc_provider, so that neither is
 # stopped while it runs (mirlo_require_provider_facade does all three).
@@ -39,7 +45,7 @@ set_tests_properties(devstack.provider_facade.stop PROPERTIES FIXTURES_CLEANUP p
 
 function(mirlo_require_provider_facade)
   mirlo_require_auth_emulator(${ARGN})
-  set_property(TEST ${ARGN} APPEND PROPERTY FIXTURES_REQUIRED "oidc_provider;provider_facade")
-  set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT
-    "MIRLO_OIDC_URL_FILE=${MIRLO_OIDC_URL_FILE};MIRLO_FACADE_URL_FILE=${MIRLO_FACADE_URL_FILE}")
+  mirlo_require_oidc_provider(${ARGN})
+  set_property(TEST ${ARGN} APPEND PROPERTY FIXTURES_REQUIRED provider_facade)
+  set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT "MIRLO_FACADE_URL_FILE=${MIRLO_FACADE_URL_FILE}")
 endfunction()
