@@ -8,6 +8,7 @@
 #include <mirlo/google_sign_in/google_sign_in_client.h>
 #include <mirlo/google_sign_in/loopback_listener.h>
 
+#include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrlQuery>
 #include <QtCore/QUuid>
@@ -99,6 +100,14 @@ private slots:
     brokenTokenEndpoint_.route(QStringLiteral("/token-html"), [] {
       return QHttpServerResponse(QByteArrayLiteral("text/html"),
                                  QByteArrayLiteral("<html><body>Sign in to the hotel Wi-Fi</body></html>"));
+    });
+    // Tokens that look right but were issued to another client.
+    brokenTokenEndpoint_.route(QStringLiteral("/token-other-client"), [] {
+      const QByteArray claims = QByteArrayLiteral(R"({"sub":"1","aud":"another-client","email":"x@example.com"})")
+                                    .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+      return QHttpServerResponse(QJsonObject{{"access_token", "access"},
+                                             {"expires_in", 3600},
+                                             {"id_token", QString::fromLatin1("eyJhbGciOiJub25lIn0." + claims + ".sig")}});
     });
     brokenPort_ = static_cast<quint16>(brokenTokenEndpoint_.listen(QHostAddress::LocalHost, 0));
     QVERIFY(brokenPort_ != 0);
@@ -241,6 +250,7 @@ private slots:
     QTest::newRow("400") << "/token-400" << "(HTTP 400): invalid_request (Missing parameter.)";
     QTest::newRow("HTML") << "/token-html" << "unexpected answer (HTTP 200, text/html)";
     QTest::newRow("unreachable") << "" << "could not be reached";
+    QTest::newRow("ID token for another client") << "/token-other-client" << "without usable tokens";
   }
   void tokenEndpointFaults() {
     QFETCH(QString, path);
