@@ -2,17 +2,28 @@
 
 #include <QtCore/QTimer>
 
-#include <qcoro/qcorosignal.h>
+#include <coroutine>
+#include <memory>
 
 namespace mirlo {
 namespace {
 Clock* installed = nullptr;
 
-// Completes the awaiting coroutine when fired; lives on the awaiting frame.
-class Wakeup : public QObject {
-  Q_OBJECT
-signals:
-  void fired();
+// Resumes the awaiting coroutine from the clock's callback. The guard lives in the coroutine
+// frame, so a frame destroyed while waiting cancels the callback instead of resuming it.
+class SleepAwaiter {
+public:
+  SleepAwaiter(Clock& clock, std::chrono::milliseconds delay) : clock_(clock), delay_(delay) {}
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<> waiting) {
+    clock_.callAfter(delay_, guard_.get(), [waiting] { waiting.resume(); });
+  }
+  void await_resume() const noexcept {}
+
+private:
+  Clock& clock_;
+  std::chrono::milliseconds delay_;
+  std::shared_ptr<QObject> guard_ = std::make_shared<QObject>();
 };
 }  // namespace
 
@@ -24,9 +35,7 @@ Clock& Clock::instance() {
 void Clock::setInstance(Clock* clock) { installed = clock; }
 
 QCoro::Task<> Clock::sleep(std::chrono::milliseconds delay) {
-  Wakeup wakeup;
-  callAfter(delay, &wakeup, [&wakeup] { emit wakeup.fired(); });
-  co_await qCoro(&wakeup, &Wakeup::fired);
+  co_await SleepAwaiter(*this, delay);
 }
 
 QDateTime SystemClock::now() const { return QDateTime::currentDateTimeUtc(); }
@@ -66,5 +75,3 @@ void ManualClock::advance(std::chrono::milliseconds by) {
 int ManualClock::pending() const { return static_cast<int>(pending_.size()); }
 
 }  // namespace mirlo
-
-#include "clock.moc"

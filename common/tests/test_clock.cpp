@@ -1,0 +1,70 @@
+#include "mirlo/clock.h"
+
+#include <QtTest/QtTest>
+
+using namespace std::chrono_literals;
+
+class ClockTest : public QObject {
+  Q_OBJECT
+private slots:
+  void manualClockRunsDueActionsInTimeOrder() {
+    mirlo::ManualClock clock;
+    QStringList ran;
+    clock.callAfter(300ms, nullptr, [&] { ran << "300"; });
+    clock.callAfter(100ms, nullptr, [&] { ran << "100"; });
+    clock.callAfter(200ms, nullptr, [&] {
+      ran << "200";
+      // Scheduled while advancing: falls due within the same advance.
+      clock.callAfter(50ms, nullptr, [&] { ran << "250"; });
+    });
+    clock.advance(99ms);
+    QVERIFY(ran.isEmpty());
+    clock.advance(201ms);
+    QCOMPARE(ran, QStringList({"100", "200", "250", "300"}));
+    QCOMPARE(clock.pending(), 0);
+  }
+
+  void actionOfADestroyedContextIsDropped() {
+    mirlo::ManualClock clock;
+    bool ran = false;
+    auto* context = new QObject;
+    clock.callAfter(10ms, context, [&] { ran = true; });
+    delete context;
+    clock.advance(1s);
+    QVERIFY(!ran);
+  }
+
+  void sleepCompletesOnlyWhenTheInstalledClockReachesItsEnd() {
+    mirlo::ManualClock clock;
+    mirlo::ScopedClock installed(clock);
+    const QDateTime start = clock.now();
+    bool done = false;
+    // The coroutine lambda must outlive its task: its captures live in the closure.
+    auto body = [&]() -> QCoro::Task<> {
+      co_await mirlo::Clock::instance().sleep(5s);
+      done = true;
+    };
+    auto task = body();
+    clock.advance(4999ms);
+    QVERIFY(!done);
+    clock.advance(1ms);
+    QVERIFY(done);
+    QCOMPARE(start.msecsTo(clock.now()), 5000);
+  }
+
+  void systemClockSleepsForReal() {
+    QElapsedTimer timer;
+    timer.start();
+    bool done = false;
+    auto body = [&]() -> QCoro::Task<> {
+      co_await mirlo::Clock::instance().sleep(50ms);
+      done = true;
+    };
+    auto task = body();
+    QTRY_VERIFY_WITH_TIMEOUT(done, 2000);
+    QVERIFY(timer.elapsed() >= 45);
+  }
+};
+
+QTEST_GUILESS_MAIN(ClockTest)
+#include "test_clock.moc"

@@ -1,0 +1,30 @@
+// Runs against the real keychain of the test session (Secret Service on D-Bus).
+#include "mirlo/secret_store.h"
+
+#include <QtTest/QtTest>
+
+using Status = mirlo::SecretStore::Status;
+
+class SecretStoreTest : public QObject {
+  Q_OBJECT
+private slots:
+  void writesReadsAndRemovesASecret() {
+    const mirlo::SecretStore store(QStringLiteral("mirlo.test.%1").arg(QCoreApplication::applicationPid()));
+    const QByteArray secret("refresh-\x00-token-\xe2\x9c\x93", 20);
+    QCOMPARE(QCoro::waitFor(store.write("alice", secret)), std::nullopt);
+
+    auto read = QCoro::waitFor(store.read("alice"));
+    QCOMPARE(read.status, Status::Ok);
+    QCOMPARE(read.secret, secret);
+
+    QCOMPARE(QCoro::waitFor(store.read("bob")).status, Status::NotFound);
+
+    QCOMPARE(QCoro::waitFor(store.remove("alice")), std::nullopt);
+    QCOMPARE(QCoro::waitFor(store.read("alice")).status, Status::NotFound);
+    // Removing what is not there is not an error.
+    QCOMPARE(QCoro::waitFor(store.remove("alice")), std::nullopt);
+  }
+};
+
+QTEST_GUILESS_MAIN(SecretStoreTest)
+#include "test_secret_store.moc"

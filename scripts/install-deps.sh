@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing need on a fresh Debian 12 machine (as root):
+# the Debian packages listed under scripts/packages/ and the pinned npm packages of each
+# development-stack server.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mapfile -t packages < <(cat scripts/packages/*.txt | sed 's/#.*//' | tr -s ' \t' '\n' | grep -v '^$' | sort -u)
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+if ((${#missing[@]})); then
+  echo "Installing ${#missing[@]} Debian packages: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The development stack's servers run on Node.js; the machine image usually brings its own.
+if ! command -v npm >/dev/null; then
+  apt-get update -q && apt-get install -y -q --no-install-recommends nodejs npm
+fi
+
+for lockfile in devstack/*/package-lock.json; do
+  [ -e "$lockfile" ] || continue
+  folder=$(dirname "$lockfile")
+  stamp="$folder/node_modules/.installed-lock"
+  if [ ! -f "$stamp" ] || ! cmp -s "$lockfile" "$stamp"; then
+    echo "Installing the pinned npm packages of $folder"
+    (cd "$folder" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+    cp "$lockfile" "$stamp"
+  fi
+done
