@@ -27,6 +27,10 @@ QSize logicalSize(QSize physical) {
 View::View(QQmlEngine* qmlEngine, QSize physicalSize)
     : view_(std::make_unique<QQuickView>(qmlEngine, nullptr)) {
   view_->setResizeMode(QQuickView::SizeRootObjectToView);
+#if defined(_WIN32)
+  // The Win32 host embeds the view as the only child of its own framed window.
+  view_->setFlags(Qt::FramelessWindowHint);
+#endif
   view_->resize(logicalSize(physicalSize));
   // frameSwapped comes from the render thread; the host's callback belongs on the GUI thread.
   connect(view_.get(), &QQuickWindow::frameSwapped, this, &View::frameDrawn,
