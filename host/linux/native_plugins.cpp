@@ -3,12 +3,12 @@
 #include <mirlo/plugins/system_colors.h>
 #include <mirlo/plugins/url_launcher.h>
 
-// The Firebase plug-ins come with the identity platform, built into the executable.
+// The Firebase plug-ins come with the identity platform.
 #if defined(MIRLO_HAVE_FIREBASE_AUTH_PLUGIN)
-extern "C" void FirebaseAuthPluginRegister(MirloPluginRegistrarRef registrar);
+#include <mirlo/plugins/firebase_auth.h>
 #endif
 #if defined(MIRLO_HAVE_FIREBASE_CORE_PLUGIN)
-extern "C" void FirebaseCorePluginRegister(MirloPluginRegistrarRef registrar);
+#include <mirlo/plugins/firebase_core.h>
 #endif
 
 namespace mirlo::host {
@@ -17,10 +17,12 @@ void registerNativePlugins(MirloEngineRef engine) {
   SystemColorsPluginRegister(
       MirloEngineGetRegistrarForPlugin(engine, mirlo::plugins::kSystemColorsPluginName));
 #if defined(MIRLO_HAVE_FIREBASE_AUTH_PLUGIN)
-  FirebaseAuthPluginRegister(MirloEngineGetRegistrarForPlugin(engine, "firebase_auth"));
+  FirebaseAuthPluginRegister(
+      MirloEngineGetRegistrarForPlugin(engine, mirlo::plugins::kFirebaseAuthPluginName));
 #endif
 #if defined(MIRLO_HAVE_FIREBASE_CORE_PLUGIN)
-  FirebaseCorePluginRegister(MirloEngineGetRegistrarForPlugin(engine, "firebase_core"));
+  FirebaseCorePluginRegister(
+      MirloEngineGetRegistrarForPlugin(engine, mirlo::plugins::kFirebaseCorePluginName));
 #endif
   UrlLauncherPluginRegister(
       MirloEngineGetRegistrarForPlugin(engine, mirlo::plugins::kUrlLauncherPluginName));
