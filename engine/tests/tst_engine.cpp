@@ -8,6 +8,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryFile>
+#include <QtGui/QFontDatabase>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QtTest>
@@ -272,6 +273,15 @@ private slots:
                                 [](void* count) { ++*static_cast<int*>(count); });
     MirloEngineDestroy(engine);
     QCOMPARE(destroyedCount, 1);
+  }
+
+  void reloadingFontsRebuildsTheFontDatabase() {
+    Project project(TEST_APP_LIBRARY);
+    RunningEngine running(project);
+    QSignalSpy rebuilt(qGuiApp, &QGuiApplication::fontDatabaseChanged);
+    MirloEngineReloadSystemFonts(running.engine);
+    QCOMPARE(rebuilt.count(), 1);
+    QVERIFY(!QFontDatabase::families().isEmpty());  // enumerated again on demand
   }
 
   void viewHasNativeWindowAndAssetsPath() {
