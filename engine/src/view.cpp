@@ -33,8 +33,14 @@ View::View(QQmlEngine* qmlEngine, QSize physicalSize)
 #endif
   view_->resize(logicalSize(physicalSize));
   // frameSwapped comes from the render thread; the host's callback belongs on the GUI thread.
-  connect(view_.get(), &QQuickWindow::frameSwapped, this, &View::frameDrawn,
-          Qt::QueuedConnection);
+  connect(
+      view_.get(), &QQuickWindow::frameSwapped, this,
+      [this] {
+        const quint64 frame = ++framesSwapped_;
+        QMetaObject::invokeMethod(this, [this, frame] { frameSwapped(frame); },
+                                  Qt::QueuedConnection);
+      },
+      Qt::DirectConnection);
 }
 
 View::~View() = default;
@@ -63,6 +69,7 @@ bool View::mountRoot(const QUrl& url) {
 void View::setNextFrameCallback(MirloFrameCallback callback, void* userData) {
   callback_ = callback;
   callbackUserData_ = userData;
+  callbackAfterFrame_ = framesSwapped_;
   if (callback_)
     scheduleHiddenFrame();
 }
@@ -87,10 +94,15 @@ void View::drawHiddenFrame() {
   if (view_->isExposed() || !callback_)
     return;
   view_->grabWindow();
-  frameDrawn();
+  callBack();
 }
 
-void View::frameDrawn() {
+void View::frameSwapped(quint64 frame) {
+  if (frame > callbackAfterFrame_)
+    callBack();
+}
+
+void View::callBack() {
   const MirloFrameCallback callback = std::exchange(callback_, nullptr);
   void* userData = std::exchange(callbackUserData_, nullptr);
   if (callback)
