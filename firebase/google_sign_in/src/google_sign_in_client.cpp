@@ -47,8 +47,8 @@ std::optional<QJsonObject> idTokenClaims(const QString& idToken, const QString& 
   if (!payload) return std::nullopt;
   const QJsonObject claims = QJsonDocument::fromJson(*payload).object();
   const QJsonValue audience = claims.value("aud");
-  const bool forUs = audience.isArray() ? audience.toArray().contains(clientId)
-                                        : audience.toString() == clientId;
+  const bool forUs =
+      audience.isArray() ? audience.toArray().contains(clientId) : audience.toString() == clientId;
   if (!forUs || claims.value("sub").toString().isEmpty()) return std::nullopt;
   return claims;
 }
@@ -66,8 +66,7 @@ QStringList GoogleSignInClient::defaultScopes() {
 
 GoogleSignInClient::GoogleSignInClient(QString clientId,
                                        std::shared_ptr<GoogleTokenStorage> storage,
-                                       UrlLauncher browserPresenter,
-                                       GoogleOAuthEndpoints endpoints)
+                                       UrlLauncher browserPresenter, GoogleOAuthEndpoints endpoints)
     : clientId_(std::move(clientId)),
       storage_(std::move(storage)),
       browserPresenter_(std::move(browserPresenter)),
@@ -83,8 +82,8 @@ QCoro::Task<GoogleSignInResult> GoogleSignInClient::signIn(QStringList extraScop
   }
   // A keychain that cannot be read holds nothing usable: the browser is asked instead.
   const GoogleTokenStorage::Loaded stored = co_await storage_->load();
-  if (stored.tokens && !stored.tokens->accessToken.isEmpty() &&
-      !stored.tokens->idToken.isEmpty() && covers(stored.tokens->scopes, scopes) &&
+  if (stored.tokens && !stored.tokens->accessToken.isEmpty() && !stored.tokens->idToken.isEmpty() &&
+      covers(stored.tokens->scopes, scopes) &&
       Clock::instance().now().addSecs(kExpiryMargin.count()) < stored.tokens->expiry) {
     co_return GoogleSignInResult{GoogleSignInAccount(*stored.tokens), {}};
   }
@@ -110,8 +109,8 @@ QCoro::Task<GoogleSignInResult> GoogleSignInClient::signInWithBrowser(QStringLis
   authorization.setQuery(query);
 
   if (!co_await browserPresenter_(authorization)) {
-    co_return GoogleSignInResult{std::nullopt,
-                                 QStringLiteral("The browser could not be opened for Google sign-in.")};
+    co_return GoogleSignInResult{
+        std::nullopt, QStringLiteral("The browser could not be opened for Google sign-in.")};
   }
   const LoopbackListener::Outcome outcome = co_await listener.waitForRedirect(kBrowserTimeout);
   if (outcome.status != LoopbackListener::Outcome::Status::Received) {
@@ -138,8 +137,7 @@ QCoro::Task<GoogleSignInResult> GoogleSignInClient::signInWithBrowser(QStringLis
     co_return GoogleSignInResult{
         std::nullopt, QStringLiteral("Google's token endpoint answered without usable tokens.")};
   }
-  tokens.expiry =
-      Clock::instance().now().addSecs(response.body.value("expires_in").toInteger(0));
+  tokens.expiry = Clock::instance().now().addSecs(response.body.value("expires_in").toInteger(0));
   const QString granted = response.body.value("scope").toString();
   tokens.scopes = granted.isEmpty() ? scopes : granted.split(u' ', Qt::SkipEmptyParts);
   tokens.profile = {claims->value("sub").toString(), claims->value("email").toString(),

@@ -25,7 +25,8 @@ QCoro::Task<GoogleTokenStorage::Loaded> GoogleTokenStorage::load() const {
   const QString recordEntry = entry(kTokenDataEntry);
   const SecretStore::ReadResult record = co_await secrets_.read(recordEntry);
   if (record.status == SecretStore::Status::NotFound) co_return Loaded{};
-  if (record.status == SecretStore::Status::Unavailable) co_return Loaded{std::nullopt, record.error};
+  if (record.status == SecretStore::Status::Unavailable)
+    co_return Loaded{std::nullopt, record.error};
   std::optional<GoogleTokenData> tokens = GoogleTokenData::fromRecordWithoutTokens(record.secret);
   if (!tokens) co_return Loaded{};
   for (auto [name, token] : {std::pair{kAccessTokenEntry, &tokens->accessToken},

@@ -64,7 +64,8 @@ QCoro::Task<LoopbackListener::Outcome> LoopbackListener::waitForRedirect(
     deadline_ = new QObject(this);
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout).count();
     Clock::instance().callAfter(timeout, deadline_, [this, seconds] {
-      finish({Outcome::Status::TimedOut, {},
+      finish({Outcome::Status::TimedOut,
+              {},
               QStringLiteral("No answer from the browser within %1 seconds.").arg(seconds)});
     });
     co_await qCoro(this, &LoopbackListener::finished);
@@ -99,7 +100,8 @@ void LoopbackListener::onReadyRead(QTcpSocket* socket) {
   if (!head.contains("\r\n\r\n")) return;
   const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
   if (requestLine.size() != 3 || requestLine[0] != "GET" || !requestLine[2].startsWith("HTTP/1.")) {
-    answer(socket, 400, "Bad Request", QStringLiteral("This address only receives sign-in answers."));
+    answer(socket, 400, "Bad Request",
+           QStringLiteral("This address only receives sign-in answers."));
     return;
   }
   const QUrl target = QUrl::fromEncoded(requestLine[1], QUrl::StrictMode);
@@ -110,7 +112,8 @@ void LoopbackListener::onReadyRead(QTcpSocket* socket) {
       answer(socket, 400, "Bad Request",
              QStringLiteral("This sign-in answer does not belong to MIRLO's request. "
                             "Please start the sign-in again from MIRLO."));
-      finish({Outcome::Status::StateMismatch, {},
+      finish({Outcome::Status::StateMismatch,
+              {},
               QStringLiteral("The browser's sign-in answer did not match the request.")});
       return;
     }
@@ -141,7 +144,8 @@ void LoopbackListener::answer(QTcpSocket* socket, int status, const QByteArray& 
   QByteArray response = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n";
   response += "Content-Type: text/html; charset=utf-8\r\n";
   response += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
-  response += "Cache-Control: no-store\r\nReferrer-Policy: no-referrer\r\nConnection: close\r\n\r\n";
+  response +=
+      "Cache-Control: no-store\r\nReferrer-Policy: no-referrer\r\nConnection: close\r\n\r\n";
   socket->write(response + body);
   socket->flush();
   socket->disconnectFromHost();

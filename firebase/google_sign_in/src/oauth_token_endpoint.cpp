@@ -50,7 +50,8 @@ QCoro::Task<TokenResponse> exchangeCode(QNetworkAccessManager& network, QUrl tok
   request.setRawHeader("Accept", "application/json");
   request.setTransferTimeout(std::chrono::milliseconds(kTransferTimeout).count());
   // The code and the tokens must not be sent on to wherever a redirect points.
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                       QNetworkRequest::ManualRedirectPolicy);
 
   std::unique_ptr<QNetworkReply> reply(network.post(request, formEncode(fields)));
   co_await reply.get();
@@ -58,26 +59,29 @@ QCoro::Task<TokenResponse> exchangeCode(QNetworkAccessManager& network, QUrl tok
   const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   const QByteArray bytes = reply->readAll();
   if (status == 0) {
-    co_return TokenResponse{{}, QStringLiteral("Google's token endpoint could not be reached: ") +
-                                    reply->errorString()};
+    co_return TokenResponse{
+        {},
+        QStringLiteral("Google's token endpoint could not be reached: ") + reply->errorString()};
   }
   QJsonParseError parseError{};
   const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
   if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
     const QString contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
-    co_return TokenResponse{{}, QStringLiteral("Google's token endpoint gave an unexpected answer "
-                                               "(HTTP %1, %2).")
-                                    .arg(status)
-                                    .arg(contentType.isEmpty() ? QStringLiteral("no content type")
-                                                               : contentType.left(80))};
+    co_return TokenResponse{
+        {},
+        QStringLiteral("Google's token endpoint gave an unexpected answer "
+                       "(HTTP %1, %2).")
+            .arg(status)
+            .arg(contentType.isEmpty() ? QStringLiteral("no content type") : contentType.left(80))};
   }
   const QJsonObject body = document.object();
   if (status != 200) {
     const QString refusal = describeRefusal(body);
-    co_return TokenResponse{{}, QStringLiteral("Google refused the sign-in code (HTTP %1): %2")
-                                    .arg(status)
-                                    .arg(refusal.isEmpty() ? QStringLiteral("no reason given")
-                                                           : refusal)};
+    co_return TokenResponse{
+        {},
+        QStringLiteral("Google refused the sign-in code (HTTP %1): %2")
+            .arg(status)
+            .arg(refusal.isEmpty() ? QStringLiteral("no reason given") : refusal)};
   }
   co_return TokenResponse{body, {}};
 }

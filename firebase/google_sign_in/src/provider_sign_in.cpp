@@ -13,10 +13,14 @@ using Status = LoopbackListener::Outcome::Status;
 
 QString codeFor(Status status) {
   switch (status) {
-    case Status::ProviderError: return QStringLiteral("PROVIDER_ERROR");
-    case Status::StateMismatch: return QStringLiteral("STATE_MISMATCH");
-    case Status::TimedOut: return QStringLiteral("WEB_CONTEXT_TIMEOUT");
-    case Status::Received: break;
+    case Status::ProviderError:
+      return QStringLiteral("PROVIDER_ERROR");
+    case Status::StateMismatch:
+      return QStringLiteral("STATE_MISMATCH");
+    case Status::TimedOut:
+      return QStringLiteral("WEB_CONTEXT_TIMEOUT");
+    case Status::Received:
+      break;
   }
   return QStringLiteral("INVALID_RESPONSE");
 }
@@ -28,7 +32,8 @@ ProviderSignIn::ProviderSignIn(firebase::FirebaseAuth& auth, UrlLauncher browser
 QCoro::Task<firebase::UserCredential> ProviderSignIn::signInWithProvider(OAuthProvider provider) {
   // The listener lives on this frame: however the attempt ends, it is closed with it.
   LoopbackListener listener;
-  if (auto error = listener.listen()) throw FirebaseException(QStringLiteral("WEB_CONTEXT_UNAVAILABLE"), *error);
+  if (auto error = listener.listen())
+    throw FirebaseException(QStringLiteral("WEB_CONTEXT_UNAVAILABLE"), *error);
   const QString continueUri = listener.redirectUri().toString();
 
   QPointer<firebase::FirebaseAuth> auth(&auth_);
@@ -39,8 +44,9 @@ QCoro::Task<firebase::UserCredential> ProviderSignIn::signInWithProvider(OAuthPr
   // one, or it is not the answer to this request.
   const QString state = callbackParameter(authUri.authUri, QStringLiteral("state"));
   if (state.isEmpty()) {
-    throw FirebaseException(QStringLiteral("INVALID_RESPONSE"),
-                            QStringLiteral("The identity platform's sign-in address has no state."));
+    throw FirebaseException(
+        QStringLiteral("INVALID_RESPONSE"),
+        QStringLiteral("The identity platform's sign-in address has no state."));
   }
   listener.expectState(state);
 
@@ -50,7 +56,8 @@ QCoro::Task<firebase::UserCredential> ProviderSignIn::signInWithProvider(OAuthPr
                             QStringLiteral("The browser could not be opened for sign-in."));
   }
   const LoopbackListener::Outcome outcome = co_await listener.waitForRedirect(kBrowserTimeout);
-  if (outcome.status != Status::Received) throw FirebaseException(codeFor(outcome.status), outcome.error);
+  if (outcome.status != Status::Received)
+    throw FirebaseException(codeFor(outcome.status), outcome.error);
   if (!auth) {
     throw FirebaseException(QStringLiteral("INVALID_RESPONSE"),
                             QStringLiteral("The identity platform is gone."));

@@ -55,8 +55,8 @@ QCoro::Task<> TestBrowser::navigate(QUrl url) {
     lastStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     lastPage = QString::fromUtf8(reply->readAll());
     QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
-    if (lastStatus == 200 && (behaviour == Behaviour::PressContinue ||
-                              behaviour == Behaviour::PressCancel)) {
+    if (lastStatus == 200 &&
+        (behaviour == Behaviour::PressContinue || behaviour == Behaviour::PressCancel)) {
       // The consent page: submit the form of the button a person would press.
       const QString button = behaviour == Behaviour::PressContinue ? QStringLiteral("allow")
                                                                    : QStringLiteral("refuse");

@@ -22,16 +22,19 @@ private:
   QTemporaryDir scratch_;
   QProcess server_;
   QUrl issuer_;
-  const QString clientId_ = QStringLiteral("123456789012-consentpagetest.apps.googleusercontent.com");
+  const QString clientId_ =
+      QStringLiteral("123456789012-consentpagetest.apps.googleusercontent.com");
 
   GoogleSignInResult signIn(TestBrowser& browser) {
-    auto store = std::make_shared<SettingsKeyValueStore>(scratch_.filePath(QStringLiteral("kv.ini")));
+    auto store =
+        std::make_shared<SettingsKeyValueStore>(scratch_.filePath(QStringLiteral("kv.ini")));
     auto storage = std::make_shared<GoogleTokenStorage>(
         clientId_, store,
         QStringLiteral("mirlo.google-sign-in.test-") + QUuid::createUuid().toString());
     GoogleSignInClient client(clientId_, storage, browser.launcher(),
                               {issuer_.resolved(QUrl(QStringLiteral("/auth"))),
-                               issuer_.resolved(QUrl(QStringLiteral("/token"))), {}});
+                               issuer_.resolved(QUrl(QStringLiteral("/token"))),
+                               {}});
     GoogleSignInResult result = QCoro::waitFor(client.signIn());
     browser.waitUntilIdle();
     QCoro::waitFor(storage->clear());
@@ -43,9 +46,10 @@ private slots:
     // Its own server, without --auto-login, on a free port.
     const QString urlFile = scratch_.filePath(QStringLiteral("url"));
     server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server_.start(QStringLiteral("node"),
-                  {QStringLiteral(MIRLO_OIDC_SERVER_SCRIPT), QStringLiteral("--port"), QStringLiteral("0"),
-                   QStringLiteral("--url-file"), urlFile, QStringLiteral("--client-id"), clientId_});
+    server_.start(
+        QStringLiteral("node"),
+        {QStringLiteral(MIRLO_OIDC_SERVER_SCRIPT), QStringLiteral("--port"), QStringLiteral("0"),
+         QStringLiteral("--url-file"), urlFile, QStringLiteral("--client-id"), clientId_});
     QVERIFY(server_.waitForStarted());
     QVERIFY(QTest::qWaitFor([&] { return QFile::exists(urlFile); }, 20000));
     QFile file(urlFile);

@@ -61,9 +61,10 @@ private:
   quint16 brokenPort_ = 0;
 
   GoogleOAuthEndpoints endpoints(QUrl tokenEndpoint = {}) const {
-    return {issuer_.resolved(QUrl(QStringLiteral("/auth"))),
-            tokenEndpoint.isEmpty() ? issuer_.resolved(QUrl(QStringLiteral("/token"))) : tokenEndpoint,
-            QString::fromUtf8(qgetenv("MIRLO_GOOGLE_CLIENT_SECRET"))};
+    return {
+        issuer_.resolved(QUrl(QStringLiteral("/auth"))),
+        tokenEndpoint.isEmpty() ? issuer_.resolved(QUrl(QStringLiteral("/token"))) : tokenEndpoint,
+        QString::fromUtf8(qgetenv("MIRLO_GOOGLE_CLIENT_SECRET"))};
   }
 
   GoogleSignInClient client(QUrl tokenEndpoint = {}) const {
@@ -93,21 +94,26 @@ private slots:
     QVERIFY2(issuer_.isValid() && !issuer_.isEmpty(), "the oidc_provider fixture is not running");
     QVERIFY(!clientId_.isEmpty());
     brokenTokenEndpoint_.route(QStringLiteral("/token-400"), [] {
-      return QHttpServerResponse(QByteArrayLiteral("application/json"),
-                                 QByteArrayLiteral(R"({"error":"invalid_request","error_description":"Missing parameter."})"),
-                                 QHttpServerResponse::StatusCode::BadRequest);
+      return QHttpServerResponse(
+          QByteArrayLiteral("application/json"),
+          QByteArrayLiteral(
+              R"({"error":"invalid_request","error_description":"Missing parameter."})"),
+          QHttpServerResponse::StatusCode::BadRequest);
     });
     brokenTokenEndpoint_.route(QStringLiteral("/token-html"), [] {
-      return QHttpServerResponse(QByteArrayLiteral("text/html"),
-                                 QByteArrayLiteral("<html><body>Sign in to the hotel Wi-Fi</body></html>"));
+      return QHttpServerResponse(
+          QByteArrayLiteral("text/html"),
+          QByteArrayLiteral("<html><body>Sign in to the hotel Wi-Fi</body></html>"));
     });
     // Tokens that look right but were issued to another client.
     brokenTokenEndpoint_.route(QStringLiteral("/token-other-client"), [] {
-      const QByteArray claims = QByteArrayLiteral(R"({"sub":"1","aud":"another-client","email":"x@example.com"})")
-                                    .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
-      return QHttpServerResponse(QJsonObject{{"access_token", "access"},
-                                             {"expires_in", 3600},
-                                             {"id_token", QString::fromLatin1("eyJhbGciOiJub25lIn0." + claims + ".sig")}});
+      const QByteArray claims =
+          QByteArrayLiteral(R"({"sub":"1","aud":"another-client","email":"x@example.com"})")
+              .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+      return QHttpServerResponse(
+          QJsonObject{{"access_token", "access"},
+                      {"expires_in", 3600},
+                      {"id_token", QString::fromLatin1("eyJhbGciOiJub25lIn0." + claims + ".sig")}});
     });
     brokenPort_ = static_cast<quint16>(brokenTokenEndpoint_.listen(QHostAddress::LocalHost, 0));
     QVERIFY(brokenPort_ != 0);
@@ -122,7 +128,8 @@ private slots:
     clock_ = std::make_unique<ManualClock>();
     scopedClock_ = std::make_unique<ScopedClock>(*clock_);
     log_.clear();
-    capture_ = std::make_unique<DebugLogCapture>([this](const QString& line) { log_.append(line); });
+    capture_ =
+        std::make_unique<DebugLogCapture>([this](const QString& line) { log_.append(line); });
   }
 
   void cleanup() {
@@ -145,7 +152,8 @@ private slots:
     QCOMPARE(browser_->opened.size(), 1);
     const QUrlQuery request(browser_->opened.first());
     QCOMPARE(request.queryItemValue(QStringLiteral("client_id")), clientId_);
-    QCOMPARE(request.queryItemValue(QStringLiteral("code_challenge_method")), QStringLiteral("S256"));
+    QCOMPARE(request.queryItemValue(QStringLiteral("code_challenge_method")),
+             QStringLiteral("S256"));
     QCOMPARE(request.queryItemValue(QStringLiteral("code_challenge")).size(), 43);
     QVERIFY(request.queryItemValue(QStringLiteral("state")).size() >= 32);
     QCOMPARE(lastRedirect().host(), QStringLiteral("127.0.0.1"));
@@ -177,7 +185,8 @@ private slots:
     const GoogleSignInResult later = signIn(google);
     QVERIFY2(later.account, qPrintable(later.error));
     QCOMPARE(browser_->opened.size(), 2);
-    QVERIFY(later.account->authentication().accessToken != first.account->authentication().accessToken);
+    QVERIFY(later.account->authentication().accessToken !=
+            first.account->authentication().accessToken);
   }
 
   void refusals_data() {
@@ -192,7 +201,9 @@ private slots:
     QFETCH(int, kind);
     QFETCH(QString, errorPart);
     switch (kind) {
-      case 0: browser_->behaviour = TestBrowser::Behaviour::Refuse; break;
+      case 0:
+        browser_->behaviour = TestBrowser::Behaviour::Refuse;
+        break;
       case 1:
         browser_->alterRedirect = [](QUrl url) {
           return withParameter(url, QStringLiteral("state"), QStringLiteral("forged-state"));
@@ -203,7 +214,9 @@ private slots:
           return withParameter(url, QStringLiteral("code"), QStringLiteral("garbage-code-1234"));
         };
         break;
-      case 3: browser_->opens = false; break;
+      case 3:
+        browser_->opens = false;
+        break;
     }
     GoogleSignInClient google = client();
     const GoogleSignInResult result = signIn(google);
@@ -212,7 +225,7 @@ private slots:
     // The person is told what happened, also when the attempt ended at once.
     if (kind != 3) {
       QVERIFY2(browser_->lastPage.contains(kind == 1 ? QStringLiteral("start the sign-in again")
-                                                      : QStringLiteral("close this window")),
+                                                     : QStringLiteral("close this window")),
                qPrintable(browser_->lastPage));
     }
     QVERIFY(log_.isEmpty());
@@ -247,10 +260,14 @@ private slots:
   void tokenEndpointFaults_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("errorPart");
-    QTest::newRow("400") << "/token-400" << "(HTTP 400): invalid_request (Missing parameter.)";
-    QTest::newRow("HTML") << "/token-html" << "unexpected answer (HTTP 200, text/html)";
-    QTest::newRow("unreachable") << "" << "could not be reached";
-    QTest::newRow("ID token for another client") << "/token-other-client" << "without usable tokens";
+    QTest::newRow("400") << "/token-400"
+                         << "(HTTP 400): invalid_request (Missing parameter.)";
+    QTest::newRow("HTML") << "/token-html"
+                          << "unexpected answer (HTTP 200, text/html)";
+    QTest::newRow("unreachable") << ""
+                                 << "could not be reached";
+    QTest::newRow("ID token for another client") << "/token-other-client"
+                                                 << "without usable tokens";
   }
   void tokenEndpointFaults() {
     QFETCH(QString, path);

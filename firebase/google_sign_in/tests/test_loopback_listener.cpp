@@ -85,8 +85,9 @@ private slots:
 
     QCOMPARE(outcome.status, status);
     QCOMPARE(page.status, httpStatus);
-    QVERIFY(page.text.contains(status == Status::StateMismatch ? QStringLiteral("start the sign-in again")
-                                                               : QStringLiteral("close this window")));
+    QVERIFY(page.text.contains(status == Status::StateMismatch
+                                   ? QStringLiteral("start the sign-in again")
+                                   : QStringLiteral("close this window")));
     if (status == Status::Received) {
       QCOMPARE(outcome.callbackUrl, address.resolved(QUrl(redirect)));
     } else {
@@ -104,7 +105,8 @@ private slots:
     auto waiting = listener.waitForRedirect(60s);
     QCOMPARE(visit(network_, listener.redirectUri(), QStringLiteral("/favicon.ico")).status, 404);
     QVERIFY(listener.isListening());
-    QCOMPARE(visit(network_, listener.redirectUri(), QStringLiteral("/?code=c&state=state")).status, 200);
+    QCOMPARE(visit(network_, listener.redirectUri(), QStringLiteral("/?code=c&state=state")).status,
+             200);
     QCOMPARE(QCoro::waitFor(std::move(waiting)).status, Status::Received);
   }
 
@@ -132,7 +134,8 @@ private slots:
     LoopbackListener listener;
     QCOMPARE(listener.listen(), std::nullopt);
     listener.expectState(QStringLiteral("state"));
-    QCOMPARE(visit(network_, listener.redirectUri(), QStringLiteral("/?code=c&state=state")).status, 200);
+    QCOMPARE(visit(network_, listener.redirectUri(), QStringLiteral("/?code=c&state=state")).status,
+             200);
     QCOMPARE(QCoro::waitFor(listener.waitForRedirect(60s)).status, Status::Received);
   }
 
@@ -141,10 +144,13 @@ private slots:
     QCOMPARE(listener.listen(), std::nullopt);
     listener.expectState(QStringLiteral("state"));
     QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(listener.redirectUri().port()));
+    socket.connectToHost(QHostAddress::LocalHost,
+                         static_cast<quint16>(listener.redirectUri().port()));
     QVERIFY(socket.waitForConnected(2000));
     socket.write("POST /?code=c&state=state HTTP/1.1\r\nHost: x\r\n\r\n");
-    QVERIFY(QTest::qWaitFor([&] { return socket.bytesAvailable() > 0 || socket.state() != QAbstractSocket::ConnectedState; }));
+    QVERIFY(QTest::qWaitFor([&] {
+      return socket.bytesAvailable() > 0 || socket.state() != QAbstractSocket::ConnectedState;
+    }));
     QVERIFY(socket.readAll().startsWith("HTTP/1.1 400"));
     QVERIFY(listener.isListening());
   }

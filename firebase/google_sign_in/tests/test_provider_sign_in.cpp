@@ -70,8 +70,8 @@ private:
   const QUrl facade_ = devstackUrl("MIRLO_FACADE_URL_FILE");
   const QUrl issuer_ = devstackUrl("MIRLO_OIDC_URL_FILE");
   QTemporaryDir scratch_;
-  const QString keychainService_ = QStringLiteral("mirlo.firebase.test-") +
-                                   QUuid::createUuid().toString(QUuid::WithoutBraces);
+  const QString keychainService_ =
+      QStringLiteral("mirlo.firebase.test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
   std::unique_ptr<firebase::FirebaseApp> app_;
   std::unique_ptr<firebase::FirebaseAuth> auth_;
   std::unique_ptr<TestBrowser> browser_;
@@ -100,7 +100,8 @@ private:
 
 private slots:
   void initTestCase() {
-    QVERIFY2(!facade_.isEmpty() && !issuer_.isEmpty(), "the provider_facade fixture is not running");
+    QVERIFY2(!facade_.isEmpty() && !issuer_.isEmpty(),
+             "the provider_facade fixture is not running");
     auto app = wait(firebase::FirebaseApp::initializeApp(AuthEmulator::options()));
     QCOMPARE(app.index(), 0u);
     app_ = std::move(std::get<0>(app));
@@ -111,7 +112,8 @@ private slots:
     QVERIFY(auth_);
     browser_ = std::make_unique<TestBrowser>();
     log_.clear();
-    capture_ = std::make_unique<DebugLogCapture>([this](const QString& line) { log_.append(line); });
+    capture_ =
+        std::make_unique<DebugLogCapture>([this](const QString& line) { log_.append(line); });
   }
 
   void cleanup() {
@@ -144,17 +146,23 @@ private slots:
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("messagePart");
-    QTest::newRow("person refuses at the provider") << 0 << "PROVIDER_ERROR" << "access_denied";
-    QTest::newRow("answer with another state") << 1 << "STATE_MISMATCH" << "did not match";
-    QTest::newRow("garbage code, refused by the platform") << 2 << "INVALID_IDP_RESPONSE" << "refused";
-    QTest::newRow("no browser") << 3 << "WEB_CONTEXT_UNAVAILABLE" << "browser could not be opened";
+    QTest::newRow("person refuses at the provider") << 0 << "PROVIDER_ERROR"
+                                                    << "access_denied";
+    QTest::newRow("answer with another state") << 1 << "STATE_MISMATCH"
+                                               << "did not match";
+    QTest::newRow("garbage code, refused by the platform") << 2 << "INVALID_IDP_RESPONSE"
+                                                           << "refused";
+    QTest::newRow("no browser") << 3 << "WEB_CONTEXT_UNAVAILABLE"
+                                << "browser could not be opened";
   }
   void failures() {
     QFETCH(int, kind);
     QFETCH(QString, code);
     QFETCH(QString, messagePart);
     switch (kind) {
-      case 0: browser_->behaviour = TestBrowser::Behaviour::Refuse; break;
+      case 0:
+        browser_->behaviour = TestBrowser::Behaviour::Refuse;
+        break;
       case 1:
         browser_->alterRedirect = [](QUrl url) {
           return withParameter(url, QStringLiteral("state"), QStringLiteral("forged"));
@@ -165,7 +173,9 @@ private slots:
           return withParameter(url, QStringLiteral("code"), QStringLiteral("garbage"));
         };
         break;
-      case 3: browser_->opens = false; break;
+      case 3:
+        browser_->opens = false;
+        break;
     }
     const auto outcome = signIn(QStringLiteral("microsoft.com"));
     QCOMPARE(errorCode(outcome), code);
@@ -187,7 +197,8 @@ private slots:
     browser_->behaviour = TestBrowser::Behaviour::NeverReturn;
     ProviderSignIn providers(*auth_, browser_->launcher());
     OAuthProvider provider{QStringLiteral("oidc.kakao"), {}, {}};
-    auto attempt = firebase::testing::detail::capture(providers.signInWithProvider(std::move(provider)));
+    auto attempt =
+        firebase::testing::detail::capture(providers.signInWithProvider(std::move(provider)));
     QVERIFY(spinUntil([&] { return !browser_->opened.isEmpty(); }));
     clock.advance(59s);
     QCoreApplication::processEvents();
@@ -195,7 +206,8 @@ private slots:
     clock.advance(1s);
     const auto outcome = QCoro::waitFor(std::move(attempt));
     QCOMPARE(errorCode(outcome), QStringLiteral("WEB_CONTEXT_TIMEOUT"));
-    QCOMPARE(errorMessage(outcome), QStringLiteral("No answer from the browser within 60 seconds."));
+    QCOMPARE(errorMessage(outcome),
+             QStringLiteral("No answer from the browser within 60 seconds."));
     QVERIFY(refusesConnections(lastRedirect()));
     QVERIFY(!auth_->currentUser());
   }
@@ -211,14 +223,17 @@ private slots:
   // The emulator takes the local OpenID provider's RS256 ID token as a Google credential, and
   // refuses a credential without tokens (a cancelled Google sign-in).
   void googleCredentialFromTheLocalProvider() {
-    auto store = std::make_shared<SettingsKeyValueStore>(scratch_.filePath(QStringLiteral("kv.ini")));
+    auto store =
+        std::make_shared<SettingsKeyValueStore>(scratch_.filePath(QStringLiteral("kv.ini")));
     QVERIFY(QCoro::waitFor(store->open()));
     const QString clientId = QString::fromUtf8(qgetenv("MIRLO_GOOGLE_CLIENT_ID"));
     auto storage = std::make_shared<GoogleTokenStorage>(
-        clientId, store, QStringLiteral("mirlo.google-sign-in.test-") + QUuid::createUuid().toString());
+        clientId, store,
+        QStringLiteral("mirlo.google-sign-in.test-") + QUuid::createUuid().toString());
     GoogleSignInClient google(clientId, storage, browser_->launcher(),
                               {issuer_.resolved(QUrl(QStringLiteral("/auth"))),
-                               issuer_.resolved(QUrl(QStringLiteral("/token"))), {}});
+                               issuer_.resolved(QUrl(QStringLiteral("/token"))),
+                               {}});
     const GoogleSignInResult result = QCoro::waitFor(google.signIn());
     QVERIFY2(result.account, qPrintable(result.error));
     QCOMPARE(QCoro::waitFor(storage->clear()), std::nullopt);

@@ -14,7 +14,8 @@ using namespace mirlo::google;
 
 namespace {
 GoogleTokenData someTokens(const QString& who) {
-  return {QStringLiteral("access-") + who, QStringLiteral("id-") + who,
+  return {QStringLiteral("access-") + who,
+          QStringLiteral("id-") + who,
           QDateTime(QDate(2030, 1, 1), QTime(12, 0), Qt::UTC),
           {QStringLiteral("openid"), QStringLiteral("email")},
           {who, who + QStringLiteral("@example.com"), QStringLiteral("Name ") + who, {}}};
@@ -90,7 +91,8 @@ private slots:
     const GoogleTokenData theirs = someTokens(QStringLiteral("theirs"));
     QVERIFY(!QCoro::waitFor(storage(clientId_).save(
         ours, refreshTokenStored ? QStringLiteral("refresh-ours") : QString())));
-    QVERIFY(!QCoro::waitFor(storage(otherClientId_).save(theirs, QStringLiteral("refresh-theirs"))));
+    QVERIFY(
+        !QCoro::waitFor(storage(otherClientId_).save(theirs, QStringLiteral("refresh-theirs"))));
 
     registerNow();
 
@@ -107,8 +109,9 @@ private slots:
     QVERIFY(QCoro::waitFor(store_->writeBool(QStringLiteral("consent"), true)));
     QVERIFY(!QCoro::waitFor(storage(clientId_).save(someTokens(QStringLiteral("ours")),
                                                     QStringLiteral("refresh-ours"))));
-    QVERIFY(!QCoro::waitFor(storage(otherClientId_).save(someTokens(QStringLiteral("theirs")),
-                                                         QStringLiteral("refresh-theirs"))));
+    QVERIFY(!QCoro::waitFor(
+        storage(otherClientId_)
+            .save(someTokens(QStringLiteral("theirs")), QStringLiteral("refresh-theirs"))));
 
     QCOMPARE(QCoro::waitFor(GoogleSignIn().signOut()), std::nullopt);
 
