@@ -12,9 +12,11 @@ set(MIRLO_FIREBASE_PROJECT_ID          "demo-mirlos")
 set(MIRLO_FIREBASE_AUTH_DOMAIN         "demo-mirlos.firebaseapp.com")
 set(MIRLO_FIREBASE_STORAGE_BUCKET      "demo-mirlos.appspot.com")
 
-# Identity platform REST endpoints (Identity Toolkit v1 and the secure token service).
-set(MIRLO_IDENTITY_TOOLKIT_URL "http://127.0.0.1:9099/identitytoolkit.googleapis.com/v1")
-set(MIRLO_SECURE_TOKEN_URL     "http://127.0.0.1:9099/securetoken.googleapis.com/v1")
+# Identity platform REST endpoints (Identity Toolkit v1 and the secure token service): the
+# provider facade, which adds the redirect sign-in for Microsoft, LINE and Kakao and passes
+# everything else to the auth emulator.
+set(MIRLO_IDENTITY_TOOLKIT_URL "http://127.0.0.1:9199/identitytoolkit.googleapis.com/v1")
+set(MIRLO_SECURE_TOKEN_URL     "http://127.0.0.1:9199/securetoken.googleapis.com/v1")
 
 # Desktop (installed application) OAuth client for Google sign-in, and Google's endpoints.
 set(MIRLO_GOOGLE_CLIENT_ID     "000000000000-00000000000000000000000000000000.apps.googleusercontent.com")
