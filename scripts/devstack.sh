@@ -21,8 +21,15 @@ state=$(cd "$state" && pwd)
 config() { sed -n "s/^set(MIRLO_$1 *\"\\(.*\\)\")/\\1/p" config/devstack.cmake; }
 
 wait_for() {  # name url
+  local pid
+  pid=$(cat "$state/$1.pid")
   for _ in $(seq 1 300); do
     curl -s -o /dev/null "$2" && return 0
+    if ! kill -0 "$pid" 2>/dev/null; then
+      echo "devstack: $1 ended before it answered; its log:" >&2
+      tail -n 20 "$state/$1.log" >&2
+      return 1
+    fi
     sleep 0.5
   done
   echo "devstack: $1 did not answer at $2" >&2
@@ -42,16 +49,16 @@ start)
   if [[ -f devstack/oidc/server.mjs ]]; then
     start_background oidc node devstack/oidc/server.mjs --client-id "$(config GOOGLE_CLIENT_ID)" \
       --client-secret "$(config GOOGLE_CLIENT_SECRET)" --port 9400
-    wait_for "Google OAuth stand-in" http://127.0.0.1:9400/.well-known/openid-configuration
+    wait_for oidc http://127.0.0.1:9400/.well-known/openid-configuration
     start_background facade node devstack/oidc/facade.mjs --emulator http://127.0.0.1:9099 \
       --oidc http://127.0.0.1:9400 --port 9199
-    wait_for "provider facade" http://127.0.0.1:9199/
+    wait_for facade http://127.0.0.1:9199/
   fi
   start_background record-service build/dev/services/bin/mirlo-record-service --port 8080 \
     --database "$state/records.sqlite" --mode emulator --project demo-mirlos
   start_background points-service build/dev/services/bin/mirlo-points-service --port 8081
-  wait_for "record service" http://127.0.0.1:8080/
-  wait_for "points service" http://127.0.0.1:8081/
+  wait_for record-service http://127.0.0.1:8080/
+  wait_for points-service http://127.0.0.1:8081/
   echo "devstack: running (logs in $state)"
   ;;
 stop)
