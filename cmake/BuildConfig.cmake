@@ -21,7 +21,6 @@ foreach(key IN LISTS _mirlo_config_keys)
   string(REPLACE "\"" "\\\"" value "${value}")
   string(APPEND _mirlo_config_body "inline constexpr const char ${key}[] = \"${value}\";\n")
 endforeach()
-string(REPLACE ";" "" _mirlo_config_body "${_mirlo_config_body}")
 
 set(_mirlo_config_dir ${CMAKE_BINARY_DIR}/generated/config)
 file(CONFIGURE OUTPUT ${_mirlo_config_dir}/mirlo/build_config.h CONTENT
