@@ -110,15 +110,15 @@ Page {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 16
-        toolTip: Texts.tooltip
+        toolTip: TranslationProvider.translations.tooltip
         onClicked: frame.navigator.push(HomeSlots.entry, { callback: () => frame.home.render() })
     }
 
     footer: NavigationBar {
         currentIndex: frame.home.bottomIndex
         items: [
-            { icon: "person", label: Texts.bottom_1 },
-            { icon: "group", label: Texts.bottom_2 }
+            { icon: "person", label: TranslationProvider.translations.bottom_1 },
+            { icon: "group", label: TranslationProvider.translations.bottom_2 }
         ]
         onActivated: index => frame.home.selectBottom(index)
     }
