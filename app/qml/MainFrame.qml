@@ -55,6 +55,7 @@ Page {
             }
 
             TabBar {
+                id: kindTabs
                 objectName: "kindTabBar"
                 Layout.fillWidth: true
                 visible: frame.home.bottomIndex === 0
@@ -70,6 +71,33 @@ Page {
                         color: Theme.colors.surfaceVariant
                     }
                 }
+                // Material 3 primary tabs: the indicator is as wide as the label, with a
+                // rounded top.
+                contentItem: ListView {
+                    model: kindTabs.contentModel
+                    currentIndex: kindTabs.currentIndex
+                    orientation: ListView.Horizontal
+                    interactive: false
+                    highlightMoveDuration: 250
+                    highlightResizeDuration: 0
+                    highlight: Item {
+                        z: 2
+                        Item {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            anchors.bottom: parent.bottom
+                            width: kindTabs.currentItem ? kindTabs.currentItem.contentItem.implicitWidth : 0
+                            height: 3
+                            clip: true
+
+                            Rectangle {
+                                width: parent.width
+                                height: 6
+                                radius: 3
+                                color: Theme.colors.primary
+                            }
+                        }
+                    }
+                }
 
                 Repeater {
                     model: frame.home.kindTabLabels
@@ -78,6 +106,9 @@ Page {
                         required property int index
                         objectName: "kindTab" + index
                         text: modelData
+                        implicitHeight: 48
+                        font.capitalization: Font.MixedCase
+                        font.weight: Font.Medium
                         Material.foreground: Theme.colors.onSurfaceVariant
                     }
                 }
