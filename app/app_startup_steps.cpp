@@ -15,7 +15,7 @@ namespace mirlo {
 void AppStartupSteps::initializeToolkitBindings() {
   registerMirloModule(engine::qmlEngine(engine_));
   // The colours follow the system's light/dark setting through the system colour reader.
-  Theme::instance().follow(static_cast<QObject*>(MirloEngineFindPlugin(engine_, "system_colors")));
+  Theme::instance().follow(plugins::findSystemColors(engine_));
 }
 
 void AppStartupSteps::useDeviceLocale() { LocaleSettings::instance().useDeviceLocale(); }

@@ -8,6 +8,7 @@
 #include "platform_services.h"
 #include "theme.h"
 
+#include <mirlo/plugins/fake_url_launcher.h>
 #include <mirlo/translations/locale_settings.h>
 
 #include <QtQuick/QQuickItem>
@@ -23,7 +24,7 @@ class ShellUiTest : public QObject {
   Q_OBJECT
 
   test::FakeKeyValueStore* store_ = nullptr;
-  test::FakeUrlLauncher* launcher_ = nullptr;
+  plugins::FakeUrlLauncher launcher_;
   bool signedIn_ = false;
   std::unique_ptr<QQuickView> view_;
 
@@ -38,9 +39,8 @@ class ShellUiTest : public QObject {
     if (consented) store->values.insert("consent", true);
     store_ = store.get();
     PlatformServices::setKeyValueStore(std::move(store));
-    auto launcher = std::make_unique<test::FakeUrlLauncher>(true);
-    launcher_ = launcher.get();
-    PlatformServices::setUrlLauncher(std::move(launcher));
+    launcher_ = plugins::FakeUrlLauncher();
+    PlatformServices::setUrlLauncher(&launcher_);
     signedIn_ = signedIn;
     CurrentUser::setSource([this] { return signedIn_; });
     view_ = test::showApp();
@@ -98,7 +98,9 @@ private slots:
     // The links open their documents and leave the boxes alone.
     clickIn("termsRow", "link");
     clickIn("privacyRow", "link");
-    QTRY_COMPARE(launcher_->launched, QList<QUrl>({Out::termsDocument(), Out::privacyPolicy()}));
+    QTRY_COMPARE(launcher_.launches(), QList<plugins::FakeUrlLauncher::Launch>(
+                                           {{Out::termsDocument(), "_blank"},
+                                            {Out::privacyPolicy(), "_blank"}}));
     QVERIFY(startButton->isEnabled());
 
     click(startButton);
