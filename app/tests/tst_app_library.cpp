@@ -3,6 +3,8 @@
 #include <mirlo/app_interface.h>
 #include <mirlo/engine.h>
 #include <mirlo/plugins/fake_url_launcher.h>
+#include <mirlo/plugins/firebase_auth.h>
+#include <mirlo/plugins/firebase_core.h>
 #include <mirlo/plugins/system_colors.h>
 
 #include <QtCore/QRegularExpression>
@@ -75,7 +77,7 @@ struct RunningApp {
   MirloViewControllerRef controller = nullptr;
   MirloEngineRef engine = nullptr;
 
-  explicit RunningApp(bool withUrlLauncher) {
+  explicit RunningApp(bool withUrlLauncher, bool withFirebase = false) {
     MirloEngineProject project{};
     project.struct_size = sizeof(project);
     project.assets_path = "data/assets";
@@ -90,6 +92,12 @@ struct RunningApp {
       MirloPluginRegistrarPublish(
           MirloEngineGetRegistrarForPlugin(created, mirlo::plugins::kUrlLauncherPluginName),
           &urlLauncher, nullptr);
+    if (withFirebase) {
+      FirebaseAuthPluginRegister(
+          MirloEngineGetRegistrarForPlugin(created, mirlo::plugins::kFirebaseAuthPluginName));
+      FirebaseCorePluginRegister(
+          MirloEngineGetRegistrarForPlugin(created, mirlo::plugins::kFirebaseCorePluginName));
+    }
     controller = MirloViewControllerCreate(1280, 720, created);
     engine = MirloViewControllerGetEngine(controller);
   }
@@ -98,6 +106,12 @@ struct RunningApp {
   QQuickWindow* window() const { return mirlo::engine::window(engine); }
   QQuickItem* item(const QString& name) const { return findItem(window()->contentItem(), name); }
 };
+
+// The home controller's lines of the debug log.
+QStringList homeLines(QStringList lines) {
+  lines.removeIf([](const QString& line) { return line != "false" && line != "true"; });
+  return lines;
+}
 
 // Where the application keeps its key-value store in this process.
 QString storeFile() {
@@ -110,6 +124,8 @@ class AppLibraryTest : public QObject {
   Q_OBJECT
 
 private slots:
+  // Every run starts as on a fresh machine: no store, nobody kept signed in.
+  void initTestCase() { QVERIFY(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).removeRecursively()); }
   void init() { QFile::remove(storeFile()); }
 
   void firstStartShowsTheConsentPage() {
@@ -121,7 +137,7 @@ private slots:
       QCOMPARE(app.window()->title(), QString("MIRLO"));
     }
     // Creation of the home controller logs "false"; no render passes the consent gate.
-    QCOMPARE(output.lines(), QStringList({"false"}));
+    QCOMPARE(homeLines(output.lines()), QStringList({"false"}));
   }
 
   void storedConsentLeadsToTheSignInSlot() {
@@ -134,7 +150,7 @@ private slots:
       RunningApp app(true);
       QTRY_VERIFY(app.item("signInSlot"));
     }
-    QCOMPARE(output.lines().mid(0, 2), QStringList({"false", "true"}));
+    QCOMPARE(homeLines(output.lines()), QStringList({"false", "true"}));
   }
 
   void aStoreHoldingNoBooleanKeepsTheConsentPage() {
@@ -148,14 +164,39 @@ private slots:
     QVERIFY(app.item("consentPage"));
   }
 
+  void withTheIdentityPlatformAndNoServerTheRootIsMounted() {
+    {
+      QSettings store(storeFile(), QSettings::IniFormat);
+      store.setValue("consent", true);
+    }
+    StandardOutput output;
+    {
+      RunningApp app(true, true);
+      // Nobody kept signed in from an earlier run (the profile file is fresh): sign-in slot.
+      QTRY_VERIFY(app.item("signInSlot"));
+    }
+    for (const QString& line : output.lines())
+      QVERIFY2(!line.startsWith("Firebase initialisation failed"), qPrintable(line));
+  }
+
+  void withoutTheFirebasePlugInsStartUpGoesOn() {
+    StandardOutput output;
+    {
+      RunningApp app(true);
+      QTRY_VERIFY(app.item("consentPage"));
+    }
+    QVERIFY(output.lines().contains(
+        "Firebase initialisation failed: the \"firebase_core\" plug-in is not registered"));
+  }
+
   void aMissingPlugInIsLoggedAndStartUpGoesOn() {
     StandardOutput output;
     {
       RunningApp app(false);
       QTRY_VERIFY(app.item("consentPage"));
     }
-    QCOMPARE(output.lines().first(),
-             QString("Could not register URL launcher: the \"url_launcher\" plug-in is not registered"));
+    QVERIFY(output.lines().contains(
+        "Could not register URL launcher: the \"url_launcher\" plug-in is not registered"));
   }
 };
 
