@@ -4,7 +4,9 @@
 #include "current_user.h"
 #include "home_slots.h"
 #include "my_home_page_state.h"
+#include "consent_page_state.h"
 #include "out.h"
+#include "overlay_host.h"
 #include "platform_services.h"
 #include "theme.h"
 
@@ -232,6 +234,36 @@ private slots:
                                                               : before->x() + before->width();
     QCOMPARE(link->x(), linkStart);
     QCOMPARE(after->x(), link->x() + link->width());
+  }
+
+  void overlayTakesEveryClickWhileLoading() {
+    start(false, false);
+    auto* consent = root()->findChild<ConsentPageState*>("consentState");
+    QVERIFY(consent);
+    OverlayHost::instance().showLoading();
+    QTRY_VERIFY(item("overlayMask")->isVisible());
+    QCOMPARE(item("toastText")->property("text").toString(), QString("loading..."));
+    clickIn("termsRow", "box");
+    QVERIFY(!consent->termsAccepted());
+
+    // A toast does not block: the page below takes the click.
+    OverlayHost::instance().showSuccess("Grant Success!");
+    QCOMPARE(item("toastText")->property("text").toString(), QString("Grant Success!"));
+    clickIn("termsRow", "box");
+    QVERIFY(consent->termsAccepted());
+    OverlayHost::instance().dismiss();
+    QVERIFY(!item("overlayMask")->isVisible());
+  }
+
+  void onlyLinkPiecesShowAHand() {
+    start(false, false);
+    for (const QString row : {"termsRow", "privacyRow"}) {
+      QQuickItem* link = findItem(item(row), "link");
+      QCOMPARE(link->childItems().size(), 1);
+      QCOMPARE(link->childItems().first()->cursor().shape(), Qt::PointingHandCursor);
+      QVERIFY(findItem(item(row), "before")->childItems().isEmpty());
+      QVERIFY(findItem(item(row), "after")->childItems().isEmpty());
+    }
   }
 
   void darkBrightness() {
