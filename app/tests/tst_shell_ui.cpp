@@ -9,6 +9,7 @@
 #include "overlay_host.h"
 #include "platform_services.h"
 #include "theme.h"
+#include "translation_root.h"
 
 #include <mirlo/plugins/fake_url_launcher.h>
 #include <mirlo/translations/locale_settings.h>
@@ -213,6 +214,25 @@ private slots:
     QCOMPARE(findItem(item("bottomItem0"), "label")->property("text").toString(), texts->bottom_1());
     QCOMPARE(findItem(item("bottomItem1"), "label")->property("text").toString(), texts->bottom_2());
     QCOMPARE(item("addButton")->property("toolTip").toString(), texts->tooltip());
+  }
+
+  void aNewLanguageWhileRunning() {
+    start(true, true);
+    QTRY_VERIFY(item("mainFrame"));
+    TranslationProvider& provider = TranslationRoot::provider();
+    Translations* before = provider.translations();
+    Translations* other = LocaleSettings::instance().translations(
+        before->locale() == AppLocale::ja ? AppLocale::es : AppLocale::ja);
+    const QString kindTab = item("kindTab0")->property("text").toString();
+    QSignalSpy renders(home(), &MyHomePageState::rendered);
+
+    provider.publish(other);
+    QCOMPARE(renders.size(), 1);
+    QCOMPARE(findItem(item("bottomItem0"), "label")->property("text").toString(), other->bottom_1());
+    // The kind tabs were labelled once, when the controller was made.
+    QCOMPARE(item("kindTab0")->property("text").toString(), kindTab);
+
+    provider.publish(before);
   }
 
   void consentSentencesInReadingOrder() {
