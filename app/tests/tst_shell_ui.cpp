@@ -118,6 +118,26 @@ private slots:
     QTRY_VERIFY(item("mainFrame"));
   }
 
+  void consentByKeyboardAlone() {
+    start(false, false);
+    const auto press = [this](Qt::Key key) { QTest::keyClick(view_.get(), key); };
+    press(Qt::Key_Tab);  // the terms box
+    QVERIFY(findItem(item("termsRow"), "box")->hasActiveFocus());
+    press(Qt::Key_Space);
+    press(Qt::Key_Tab);  // the terms link
+    QVERIFY(findItem(item("termsRow"), "link")->hasActiveFocus());
+    press(Qt::Key_Return);
+    QTRY_COMPARE(launcher_.launches().size(), 1);
+    press(Qt::Key_Tab);  // the privacy box
+    press(Qt::Key_Space);
+    press(Qt::Key_Tab);  // the privacy link
+    press(Qt::Key_Tab);  // the start button
+    QVERIFY(item("startButton")->hasActiveFocus());
+    press(Qt::Key_Space);
+    QTRY_VERIFY(item("signInSlot"));
+    QCOMPARE(store_->values.value("consent"), QVariant(true));
+  }
+
   void signedInUserWithConsentSeesTheMainFrame() {
     start(true, true);
     QTRY_VERIFY(item("mainFrame"));
