@@ -1,0 +1,12 @@
+#include "kind_tab_labels.h"
+
+#include <mirlo/translations/locale_settings.h>
+
+namespace mirlo {
+
+QStringList currentKindTabLabels() {
+  const Translations* texts = LocaleSettings::instance().currentTranslations();
+  return {texts->type_race(), texts->type_practice(), texts->type_other()};
+}
+
+}  // namespace mirlo

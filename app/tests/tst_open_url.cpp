@@ -1,0 +1,64 @@
+// openhUrl and the external addresses.
+#include "fakes.h"
+
+#include "out.h"
+#include "platform_services.h"
+#include "url_launcher.h"
+
+#include <mirlo/build_config.h>
+#include <mirlo/plugins/fake_url_launcher.h>
+
+#include <QtTest/QtTest>
+
+using namespace mirlo;
+
+class OpenUrlTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void init() { PlatformServices::reset(); }
+  void cleanup() { PlatformServices::reset(); }
+
+  void opensInANewWindowWithoutALogLine() {
+    plugins::FakeUrlLauncher launcher;
+    PlatformServices::setUrlLauncher(PluginUrlLauncher::over(&launcher));
+    test::LogLines log;
+    const QUrl address("https://mirlo.example.org/docs/#privacyPolicy");
+    // Two taps in quick succession open the address twice.
+    auto first = openhUrl(address);
+    auto second = openhUrl(address);
+    QCoro::waitFor(std::move(first));
+    QCoro::waitFor(std::move(second));
+    const plugins::FakeUrlLauncher::Launch launch{address, "_blank"};
+    QCOMPARE(launcher.launches(), QList<plugins::FakeUrlLauncher::Launch>({launch, launch}));
+    QVERIFY(log.lines.isEmpty());
+  }
+
+  void aRefusedAddressLeavesOneLine() {
+    plugins::FakeUrlLauncher launcher;
+    launcher.setLaunchable([](const QUrl&) { return false; });
+    PlatformServices::setUrlLauncher(PluginUrlLauncher::over(&launcher));
+    test::LogLines log;
+    QCoro::waitFor(openhUrl(QUrl("https://mirlo.example.org/inquiry")));
+    QCOMPARE(log.lines, QStringList({"Cannot launch url: https://mirlo.example.org/inquiry"}));
+    QVERIFY(launcher.launches().isEmpty());
+  }
+
+  void withoutALauncherNothingOpens() {
+    test::LogLines log;
+    QCoro::waitFor(openhUrl(QUrl("https://ko-fi.com/mirlo")));
+    QCOMPARE(log.lines, QStringList({"Cannot launch url: https://ko-fi.com/mirlo"}));
+  }
+
+  void addressesComeFromTheBuildConfiguration() {
+    const QString site = QString::fromUtf8(config::DOCUMENTATION_SITE_URL);
+    QCOMPARE(Out::termsOfUse().toString(), site + "#termsOfUse");
+    QCOMPARE(Out::privacyPolicy().toString(), site + "#privacyPolicy");
+    QCOMPARE(Out::termsDocument().toString(), QString::fromUtf8(config::TERMS_DOCUMENT_URL));
+    QCOMPARE(Out::inquiryForm().toString(), QString::fromUtf8(config::INQUIRY_FORM_URL));
+    QCOMPARE(Out::donationPage().toString(), QString::fromUtf8(config::DONATION_PAGE_URL));
+  }
+};
+
+QTEST_GUILESS_MAIN(OpenUrlTest)
+#include "tst_open_url.moc"
