@@ -5,15 +5,17 @@
 #include "src/platform_services.h"
 #include "src/theme.h"
 #include "src/translation_root.h"
+#include "src/url_launcher.h"
 
 #include <mirlo/app_interface.h>
 #include <mirlo/build_config.h>
 #include <mirlo/firebase/firebase_app.h>
 #include <mirlo/firebase/firebase_auth.h>
 #include <mirlo/firebase/user.h>
+#include <mirlo/google_sign_in/browser_presenter.h>
+#include <mirlo/google_sign_in/google_sign_in_registration.h>
 #include <mirlo/plugins/firebase_auth.h>
 #include <mirlo/plugins/firebase_core.h>
-#include <mirlo/key_value_store.h>
 
 #include <stdexcept>
 
@@ -42,9 +44,15 @@ QCoro::Task<> AppStartupSteps::initializeFirebase(const firebase::FirebaseOption
 }
 
 QCoro::Task<> AppStartupSteps::registerGoogleSignIn() {
-  KeyValueStore* store = PlatformServices::keyValueStore();
-  if (!store) throw std::runtime_error("the key-value store is not installed");
-  if (!co_await store->open()) throw std::runtime_error("the key-value store cannot be opened");
+  google::GoogleSignInRegistration registration;
+  registration.clientId = QString::fromUtf8(config::GOOGLE_CLIENT_ID);
+  registration.keyValueStore = PlatformServices::sharedKeyValueStore();
+  // The authorisation address goes to the user's default browser (the launcher's default mode).
+  registration.urlLauncher = google::presentWith([](const QUrl& address) {
+    UrlLauncher* launcher = PlatformServices::urlLauncher();
+    return launcher && launcher->launch(address, QString());
+  });
+  co_await google::registerGoogleSignIn(std::move(registration));
 }
 
 void AppStartupSteps::takeLocaleSettings() { localeSettings_ = &LocaleSettings::instance(); }
