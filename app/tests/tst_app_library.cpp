@@ -1,6 +1,8 @@
 // The application library as the engine runs it: platform services, start-up and the mounted
 // root, through the engine's C interface as a host drives it.
 #include <mirlo/app_interface.h>
+#include <mirlo/build_config.h>
+#include <mirlo/google_sign_in/google_token_storage.h>
 #include <mirlo/engine.h>
 #include <mirlo/plugins/fake_url_launcher.h>
 #include <mirlo/plugins/firebase_auth.h>
@@ -190,6 +192,31 @@ private slots:
     }
     QVERIFY(output.lines().contains(
         "Firebase initialisation failed: the \"firebase_core\" plug-in is not registered"));
+  }
+
+  void everyStartDropsTheGoogleRefreshTokenOfItsClientOnly() {
+    using mirlo::google::GoogleTokenStorage;
+    const GoogleTokenStorage ours(QString::fromUtf8(mirlo::config::GOOGLE_CLIENT_ID), nullptr);
+    const GoogleTokenStorage other("000000000000-other.apps.googleusercontent.com", nullptr);
+    mirlo::google::GoogleTokenData data;
+    data.accessToken = "access";
+    data.scopes = {"openid"};
+    if (const auto error = QCoro::waitFor(ours.save(data, "refresh-ours")))
+      QSKIP(qPrintable("no keychain in this session: " + *error));
+    QVERIFY(!QCoro::waitFor(other.save(data, "refresh-other")));
+    {
+      RunningApp app(true);
+      QTRY_VERIFY(app.item("consentPage"));
+      QTRY_COMPARE(QCoro::waitFor(ours.readRefreshToken()).status,
+                   mirlo::SecretStore::Status::NotFound);
+    }
+    // The rest of what the client kept stays, and so does everything of other client IDs.
+    QCOMPARE(QCoro::waitFor(ours.load()).tokens.value_or(mirlo::google::GoogleTokenData{}).accessToken,
+             QString("access"));
+    const auto otherToken = QCoro::waitFor(other.readRefreshToken());
+    QCOMPARE(otherToken.status, mirlo::SecretStore::Status::Ok);
+    QCOMPARE(otherToken.secret, QByteArray("refresh-other"));
+    QCoro::waitFor(other.removeRefreshToken());
   }
 
   void aMissingPlugInIsLoggedAndStartUpGoesOn() {
