@@ -38,7 +38,6 @@ FocusScope {
         height: content.implicitHeight + 40
         radius: 16
         color: Theme.colors.inverseSurface
-        opacity: 0.92
 
         Column {
             id: content

@@ -1,10 +1,12 @@
 // Shows one screen of the real scene in a window and saves a picture of it, for a developer
-// to look at: mirlo_screens consent|signin|personal|team light|dark <file.png>
+// to look at: mirlo_screens consent|signin|personal|team|loading|toast light|dark <file.png>
+// ("loading" and "toast" show the overlay over the main frame).
 // The language is the system's (LANGUAGE/LANG). The sign-in state and the stored consent are
 // stand-ins, so that every screen can be reached without the identity platform.
 #include "fakes.h"
 
 #include "current_user.h"
+#include "overlay_host.h"
 #include "platform_services.h"
 #include "theme.h"
 
@@ -22,17 +24,18 @@ using namespace mirlo;
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   const QStringList args = app.arguments();
-  const QStringList screens{"consent", "signin", "personal", "team"};
+  const QStringList screens{"consent", "signin", "personal", "team", "loading", "toast"};
   if (args.size() != 4 || !screens.contains(args[1]) ||
       (args[2] != "light" && args[2] != "dark")) {
-    std::fprintf(stderr, "usage: mirlo_screens consent|signin|personal|team light|dark <file.png>\n");
+    std::fprintf(stderr, "usage: mirlo_screens consent|signin|personal|team|loading|toast "
+                         "light|dark <file.png>\n");
     return 2;
   }
   const QString screen = args[1];
   auto store = std::make_unique<test::FakeKeyValueStore>();
   if (screen != "consent") store->values.insert("consent", true);
   PlatformServices::setKeyValueStore(std::move(store));
-  const bool signedIn = screen == "personal" || screen == "team";
+  const bool signedIn = screen != "consent" && screen != "signin";
   CurrentUser::setSource([signedIn] { return signedIn; });
   Theme::instance().setDark(args[2] == "dark");
   LocaleSettings::instance().useDeviceLocale();
@@ -41,6 +44,9 @@ int main(int argc, char** argv) {
   if (!view) return 1;
   QTest::qWait(300);
   if (screen == "team") test::click(test::findItem(view->rootObject(), "bottomItem1"));
+  if (screen == "loading") OverlayHost::instance().showLoading();
+  if (screen == "toast")
+    OverlayHost::instance().showSuccess(LocaleSettings::instance().currentTranslations()->add_success());
   QTest::qWait(700);  // the colour change and the page transitions settle
   if (!view->grabWindow().save(args[3])) return 1;
   return 0;
