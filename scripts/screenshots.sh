@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Takes a picture of every screen of the application shell (consent, sign-in slot, main frame
 # on the personal and the team side, the loading and toast overlay) in light and dark, in
-# English, Japanese and Spanish, under a virtual X display with the xcb platform (the software renderer of "offscreen" drops
-# Material's shadows). Usage: scripts/screenshots.sh [output folder]
+# English, Japanese and Spanish, under a virtual X display with the xcb platform (the software
+# renderer of "offscreen" drops Material's shadows). Usage: scripts/screenshots.sh [folder]
 # The pictures land in build/dev/screenshots/<language>-<theme>-<screen>.png by default.
 set -euo pipefail
 cd "$(dirname "$0")/.."
