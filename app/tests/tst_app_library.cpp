@@ -27,6 +27,10 @@ class FixedSystemColors : public QObject {
   Q_PROPERTY(bool dark MEMBER dark NOTIFY darkChanged)
 public:
   bool dark = false;
+  void set(bool value) {
+    dark = value;
+    emit darkChanged(value);
+  }
 signals:
   void darkChanged(bool dark);
 };
@@ -217,6 +221,16 @@ private slots:
     QCOMPARE(otherToken.status, mirlo::SecretStore::Status::Ok);
     QCOMPARE(otherToken.secret, QByteArray("refresh-other"));
     QCoro::waitFor(other.removeRefreshToken());
+  }
+
+  void followsTheSystemsBrightness() {
+    systemColors->set(true);
+    RunningApp app(true);
+    QTRY_VERIFY(app.item("consentLogo"));
+    const auto logo = [&] { return app.item("consentLogo")->property("source").toUrl().fileName(); };
+    QCOMPARE(logo(), QString("logo_white.png"));  // opened dark, not faded into it
+    systemColors->set(false);
+    QTRY_COMPARE(logo(), QString("logo_black.png"));
   }
 
   void aMissingPlugInIsLoggedAndStartUpGoesOn() {
