@@ -41,9 +41,6 @@ public:
   void setEntry(const QUrl& page);
   void setPersonal(const QUrl& page);
 
-  // Puts every slot back to its page in the module (tests).
-  void restoreDefaults();
-
 signals:
   void changed();
 

@@ -69,6 +69,9 @@ private slots:
     if (!language.isEmpty())
       QCOMPARE(LocaleSettings::instance().currentTranslations()->localeName(), language);
     HomeSlots& slots_ = HomeSlots::instance();
+    // Every slot starts with a page the module holds: its own page or the empty slot page.
+    for (const QUrl& page : {slots_.signIn(), slots_.settings(), slots_.entry(), slots_.personal()})
+      QVERIFY2(QFile::exists(":" + page.path()), qPrintable(page.toString()));
     slots_.setSignIn(QUrl("qrc:/test/pages/TestSignInPage.qml"));
     slots_.setSettings(QUrl("qrc:/test/pages/TestSettingPage.qml"));
     slots_.setEntry(QUrl("qrc:/test/pages/TestEntryPage.qml"));
