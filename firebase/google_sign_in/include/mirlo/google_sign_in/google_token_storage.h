@@ -1,0 +1,51 @@
+// Token storage of the desktop Google sign-in client for one OAuth client ID. The tokens live in
+// the operating system's keychain (never a plain file); the client's sign-out also empties the
+// application's key-value store, which is set up beside it.
+#pragma once
+
+#include "mirlo/google_sign_in/google_tokens.h"
+
+#include <mirlo/key_value_store.h>
+#include <mirlo/secret_store.h>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+namespace mirlo::google {
+
+class GoogleTokenStorage {
+public:
+  // The keychain service under which every client ID's entries are kept.
+  static constexpr auto kDefaultService = "mirlo.google-sign-in";
+
+  struct Loaded {
+    std::optional<GoogleTokenData> tokens;  // nothing when none are stored
+    QString error;                          // why the keychain could not be read, if it could not
+  };
+
+  GoogleTokenStorage(QString clientId, std::shared_ptr<KeyValueStore> keyValueStore,
+                     QString service = QString::fromLatin1(kDefaultService));
+
+  const QString& clientId() const { return clientId_; }
+
+  QCoro::Task<Loaded> load() const;
+  // Empty refreshToken keeps no refresh token. Returns an error text, or nothing on success.
+  QCoro::Task<std::optional<QString>> save(GoogleTokenData tokens, QString refreshToken) const;
+  // Nothing when no refresh token is stored; the keychain's error text when it cannot be read.
+  QCoro::Task<SecretStore::ReadResult> readRefreshToken() const;
+  // Drops the refresh token of this client ID only; its other token data stay.
+  QCoro::Task<std::optional<QString>> removeRefreshToken() const;
+  // Removes every token of this client ID and clears the whole key-value store.
+  QCoro::Task<std::optional<QString>> clear() const;
+
+private:
+  QString entry(QStringView name) const;
+
+  QString clientId_;
+  std::shared_ptr<KeyValueStore> keyValueStore_;
+  SecretStore secrets_;
+};
+
+}  // namespace mirlo::google

@@ -1,0 +1,69 @@
+// The loopback redirect receiver of a browser sign-in (OAuth 2.0 for installed applications):
+// a one-shot HTTP listener on 127.0.0.1 that waits for the browser to come back with the answer
+// of the authorization server, checks the state it carries, shows the person a short page
+// saying the window can be closed, and closes.
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QUrl>
+
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <optional>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace mirlo::google {
+
+class LoopbackListener final : public QObject {
+  Q_OBJECT
+
+public:
+  struct Outcome {
+    enum class Status {
+      Received,       // the redirect came back with the right state and no error
+      ProviderError,  // the authorization server answered with an error parameter
+      StateMismatch,  // a redirect whose state is missing or not ours: refused
+      TimedOut,       // no answer in time
+    };
+    Status status;
+    QUrl callbackUrl;  // the full address the browser came back to (Received only)
+    QString error;     // why it failed; never contains a code or a token
+  };
+
+  explicit LoopbackListener(QObject* parent = nullptr);
+  ~LoopbackListener() override;
+
+  // Binds 127.0.0.1 on a free port and from then on accepts one redirect carrying
+  // expectedState (which must not be empty). Returns an error text, or nothing on success.
+  std::optional<QString> listen(QString expectedState);
+  bool isListening() const;
+  // "http://127.0.0.1:<port>/": the redirect address to register with the request.
+  QUrl redirectUri() const;
+
+  // Waits for the redirect, at most timeout by the process clock (an answer that came before the
+  // wait began counts). The listener is closed when the outcome is known, whatever it is.
+  // Requests for other paths (a browser's icon request, say) are answered 404 and do not end
+  // the wait.
+  QCoro::Task<Outcome> waitForRedirect(std::chrono::milliseconds timeout);
+
+signals:
+  void finished();
+
+private:
+  void onNewConnection();
+  void onReadyRead(QTcpSocket* socket);
+  void answer(QTcpSocket* socket, int status, const QByteArray& reason, const QString& message);
+  void finish(Outcome outcome);
+  void close();
+
+  QTcpServer* server_;
+  QString expectedState_;
+  QPointer<QObject> deadline_;  // owns the pending time-out; gone once the wait is over
+  std::optional<Outcome> outcome_;
+};
+
+}  // namespace mirlo::google

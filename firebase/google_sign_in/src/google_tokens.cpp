@@ -1,0 +1,43 @@
+#include "mirlo/google_sign_in/google_tokens.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+
+namespace mirlo::google {
+namespace {
+// Bumped when the record's shape changes, so that an older record is ignored, not misread.
+constexpr int kRecordVersion = 1;
+}  // namespace
+
+QByteArray GoogleTokenData::toJson() const {
+  const QJsonObject profileJson{{"id", profile.id},
+                                {"email", profile.email},
+                                {"displayName", profile.displayName},
+                                {"photoUrl", profile.photoUrl}};
+  const QJsonObject record{{"version", kRecordVersion},
+                           {"accessToken", accessToken},
+                           {"idToken", idToken},
+                           {"expiry", expiry.toUTC().toString(Qt::ISODateWithMs)},
+                           {"scopes", QJsonArray::fromStringList(scopes)},
+                           {"profile", profileJson}};
+  return QJsonDocument(record).toJson(QJsonDocument::Compact);
+}
+
+std::optional<GoogleTokenData> GoogleTokenData::fromJson(const QByteArray& bytes) {
+  const QJsonDocument document = QJsonDocument::fromJson(bytes);
+  const QJsonObject record = document.object();
+  if (!document.isObject() || record.value("version").toInt() != kRecordVersion) return {};
+  GoogleTokenData tokens;
+  tokens.accessToken = record.value("accessToken").toString();
+  tokens.idToken = record.value("idToken").toString();
+  tokens.expiry = QDateTime::fromString(record.value("expiry").toString(), Qt::ISODateWithMs);
+  for (const QJsonValue& scope : record.value("scopes").toArray()) {
+    tokens.scopes.append(scope.toString());
+  }
+  const QJsonObject profile = record.value("profile").toObject();
+  tokens.profile = {profile.value("id").toString(), profile.value("email").toString(),
+                    profile.value("displayName").toString(), profile.value("photoUrl").toString()};
+  return tokens;
+}
+
+}  // namespace mirlo::google

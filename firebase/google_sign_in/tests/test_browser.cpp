@@ -1,0 +1,48 @@
+#include "test_browser.h"
+
+#include <QtCore/QUrlQuery>
+#include <QtNetwork/QNetworkCookieJar>
+#include <QtNetwork/QNetworkReply>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+
+#include <qcoro/qcoronetworkreply.h>
+
+#include <memory>
+
+mirlo::google::UrlLauncher TestBrowser::launcher() {
+  return [this](QUrl url) -> QCoro::Task<bool> {
+    opened.append(url);
+    if (!opens) co_return false;
+    if (behaviour != Behaviour::NeverReturn) navigations_.push_back(navigate(url));
+    co_return true;
+  };
+}
+
+bool TestBrowser::waitUntilIdle(int timeoutMs) {
+  return QTest::qWaitFor([this] { return running_ == 0; }, timeoutMs);
+}
+
+QCoro::Task<> TestBrowser::navigate(QUrl url) {
+  ++running_;
+  const QUrl loopback(
+      QUrlQuery(url).queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
+  for (int hop = 0; hop < 20; ++hop) {
+    if (url.host() == loopback.host() && url.port() == loopback.port()) {
+      if (alterRedirect) url = alterRedirect(url);
+      returned.append(url);
+    }
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    if (behaviour == Behaviour::Refuse) request.setRawHeader("X-Mirlo-Test-Answer", "refuse");
+    std::unique_ptr<QNetworkReply> reply(network_.get(request));
+    co_await reply.get();
+    lastStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    lastPage = QString::fromUtf8(reply->readAll());
+    const QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    if (lastStatus / 100 != 3 || location.isEmpty()) break;
+    url = url.resolved(location);
+  }
+  if (--running_ == 0) emit idle();
+}

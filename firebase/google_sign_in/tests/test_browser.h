@@ -1,0 +1,43 @@
+// A browser for tests: opens the sign-in address the way a person's browser would (following
+// redirects, keeping cookies) and comes back to the loopback redirect, optionally refusing at
+// the provider, never coming back, or altering the address it returns to.
+#pragma once
+
+#include <mirlo/google_sign_in/browser_presenter.h>
+
+#include <QtCore/QObject>
+#include <QtNetwork/QNetworkAccessManager>
+
+#include <functional>
+#include <list>
+
+class TestBrowser : public QObject {
+  Q_OBJECT
+
+public:
+  enum class Behaviour { Allow, Refuse, NeverReturn };
+
+  Behaviour behaviour = Behaviour::Allow;
+  // Applied to the loopback address before the browser goes there.
+  std::function<QUrl(QUrl)> alterRedirect;
+  bool opens = true;  // false: the launcher reports that no browser could be opened
+
+  QList<QUrl> opened;    // every address handed to the launcher
+  QList<QUrl> returned;  // every loopback address the browser went to (after alterRedirect)
+  int lastStatus = 0;    // HTTP status of the page the browser ended on
+  QString lastPage;      // that page's text
+
+  mirlo::google::UrlLauncher launcher();
+  // Waits until every navigation started so far has ended.
+  bool waitUntilIdle(int timeoutMs = 10000);
+
+signals:
+  void idle();
+
+private:
+  QCoro::Task<> navigate(QUrl url);
+
+  QNetworkAccessManager network_;
+  int running_ = 0;
+  std::list<QCoro::Task<>> navigations_;
+};

@@ -1,0 +1,129 @@
+// Start-up registration and sign-out of the desktop Google sign-in client, against the real
+// keychain of the test session and a real settings file.
+#include <mirlo/google_sign_in/google_sign_in.h>
+#include <mirlo/google_sign_in/google_sign_in_registration.h>
+
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QUuid>
+#include <QtTest/QTest>
+
+#include <qcoro/qcorotask.h>
+
+using namespace mirlo;
+using namespace mirlo::google;
+
+namespace {
+GoogleTokenData someTokens(const QString& who) {
+  return {QStringLiteral("access-") + who, QStringLiteral("id-") + who,
+          QDateTime(QDate(2030, 1, 1), QTime(12, 0), Qt::UTC),
+          {QStringLiteral("openid"), QStringLiteral("email")},
+          {who, who + QStringLiteral("@example.com"), QStringLiteral("Name ") + who, {}}};
+}
+
+QCoro::Task<bool> noBrowser(QUrl) { co_return false; }
+}  // namespace
+
+class TestRegistration : public QObject {
+  Q_OBJECT
+
+private:
+  QTemporaryDir folder_;
+  // A keychain service of this run only, so that runs side by side never meet.
+  const QString service_ = QStringLiteral("mirlo.google-sign-in.test-") +
+                           QUuid::createUuid().toString(QUuid::WithoutBraces);
+  const QString clientId_ = QStringLiteral("111111111111-aaaa.apps.googleusercontent.com");
+  const QString otherClientId_ = QStringLiteral("222222222222-bbbb.apps.googleusercontent.com");
+  std::shared_ptr<SettingsKeyValueStore> store_;
+
+  GoogleTokenStorage storage(const QString& clientId) const {
+    return GoogleTokenStorage(clientId, store_, service_);
+  }
+
+  QByteArray refreshToken(const QString& clientId) const {
+    const auto read = QCoro::waitFor(storage(clientId).readRefreshToken());
+    return read.status == SecretStore::Status::Ok ? read.secret : QByteArray();
+  }
+
+  void registerNow() {
+    QCoro::waitFor(registerGoogleSignIn(
+        {clientId_, store_, noBrowser, GoogleOAuthEndpoints::fromBuildConfig(), service_}));
+  }
+
+private slots:
+  void init() {
+    store_ = std::make_shared<SettingsKeyValueStore>(folder_.filePath(QStringLiteral("mirlo.ini")));
+    QVERIFY(QCoro::waitFor(store_->open()));
+    for (const QString& id : {clientId_, otherClientId_}) {
+      QVERIFY(!QCoro::waitFor(storage(id).clear()));
+    }
+    GoogleSignInPlatform::setInstance(nullptr);
+  }
+
+  void cleanupTestCase() {
+    for (const QString& id : {clientId_, otherClientId_}) QCoro::waitFor(storage(id).clear());
+  }
+
+  void storedTokensComeBackAsTheyWereSaved() {
+    const GoogleTokenData tokens = someTokens(QStringLiteral("a"));
+    QVERIFY(!QCoro::waitFor(storage(clientId_).save(tokens, QStringLiteral("refresh-a"))));
+    const auto loaded = QCoro::waitFor(storage(clientId_).load());
+    QVERIFY(loaded.error.isEmpty());
+    QVERIFY(loaded.tokens.has_value());
+    QCOMPARE(*loaded.tokens, tokens);
+    QCOMPARE(refreshToken(clientId_), QByteArray("refresh-a"));
+    // Nothing of it lands in the settings file.
+    QFile ini(store_->fileName());
+    if (ini.open(QIODevice::ReadOnly)) QVERIFY(!ini.readAll().contains("access-a"));
+  }
+
+  void registrationRemovesOnlyThisClientsRefreshToken_data() {
+    QTest::addColumn<bool>("refreshTokenStored");
+    QTest::newRow("refresh token stored") << true;
+    QTest::newRow("no refresh token stored") << false;
+  }
+  void registrationRemovesOnlyThisClientsRefreshToken() {
+    QFETCH(bool, refreshTokenStored);
+    const GoogleTokenData ours = someTokens(QStringLiteral("ours"));
+    const GoogleTokenData theirs = someTokens(QStringLiteral("theirs"));
+    QVERIFY(!QCoro::waitFor(storage(clientId_).save(
+        ours, refreshTokenStored ? QStringLiteral("refresh-ours") : QString())));
+    QVERIFY(!QCoro::waitFor(storage(otherClientId_).save(theirs, QStringLiteral("refresh-theirs"))));
+
+    registerNow();
+
+    QVERIFY(refreshToken(clientId_).isEmpty());
+    QCOMPARE(*QCoro::waitFor(storage(clientId_).load()).tokens, ours);
+    QCOMPARE(refreshToken(otherClientId_), QByteArray("refresh-theirs"));
+    QCOMPARE(*QCoro::waitFor(storage(otherClientId_).load()).tokens, theirs);
+    QVERIFY(GoogleSignInPlatform::instance());
+    QCOMPARE(GoogleSignInPlatform::instance()->clientId(), clientId_);
+  }
+
+  void signOutEmptiesTokenStorageAndKeyValueStore() {
+    registerNow();
+    QVERIFY(QCoro::waitFor(store_->writeBool(QStringLiteral("consent"), true)));
+    QVERIFY(!QCoro::waitFor(storage(clientId_).save(someTokens(QStringLiteral("ours")),
+                                                    QStringLiteral("refresh-ours"))));
+    QVERIFY(!QCoro::waitFor(storage(otherClientId_).save(someTokens(QStringLiteral("theirs")),
+                                                         QStringLiteral("refresh-theirs"))));
+
+    QCOMPARE(QCoro::waitFor(GoogleSignIn().signOut()), std::nullopt);
+
+    QVERIFY(!QCoro::waitFor(storage(clientId_).load()).tokens);
+    QVERIFY(refreshToken(clientId_).isEmpty());
+    QCOMPARE(QCoro::waitFor(store_->readBool(QStringLiteral("consent"))),
+             KeyValueStore::BoolRead::Absent);
+    // Another client ID's tokens are not this client's to remove.
+    QVERIFY(QCoro::waitFor(storage(otherClientId_).load()).tokens);
+  }
+
+  void handleWithoutRegistrationFails() {
+    const GoogleSignInResult result = QCoro::waitFor(GoogleSignIn().signIn());
+    QVERIFY(!result.account);
+    QVERIFY(!result.error.isEmpty());
+    QVERIFY(QCoro::waitFor(GoogleSignIn().signOut()).has_value());
+  }
+};
+
+QTEST_GUILESS_MAIN(TestRegistration)
+#include "test_registration.moc"
