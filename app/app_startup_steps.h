@@ -1,0 +1,26 @@
+// The application's own start-up steps, run by runMain inside the engine.
+#pragma once
+
+#include "src/startup.h"
+
+#include <mirlo/engine.h>
+
+namespace mirlo {
+
+class AppStartupSteps final : public StartupSteps {
+public:
+  explicit AppStartupSteps(MirloEngineRef engine) : engine_(engine) {}
+
+  void initializeToolkitBindings() override;
+  void useDeviceLocale() override;
+  QCoro::Task<> initializeFirebase(const FirebaseOptions& options) override;
+  QCoro::Task<> registerGoogleSignIn() override;
+  void takeLocaleSettings() override;
+  void createRoot() override;
+  bool mountRoot() override;
+
+private:
+  MirloEngineRef engine_;
+};
+
+}  // namespace mirlo

@@ -1,0 +1,57 @@
+// One consent row: a check box and a sentence of three pieces, the middle one a link that
+// opens its document and leaves the box alone.
+import QtQuick
+import QtQuick.Controls
+import Mirlo
+
+Row {
+    id: row
+
+    property bool checked
+    property string before
+    property string link
+    property string after
+    property url address
+    property color textColor
+    property color linkColor
+
+    signal toggled()
+
+    CheckBox {
+        objectName: "box"
+        anchors.verticalCenter: parent.verticalCenter
+        // The row owns the flag: a tap only asks for it to be flipped.
+        checkable: false
+        checked: row.checked
+        onClicked: row.toggled()
+    }
+
+    Label {
+        anchors.verticalCenter: parent.verticalCenter
+        text: row.before
+        color: row.textColor
+    }
+
+    Label {
+        objectName: "link"
+        anchors.verticalCenter: parent.verticalCenter
+        text: row.link
+        color: row.linkColor
+        activeFocusOnTab: true
+        font.underline: activeFocus
+        Keys.onReturnPressed: Out.openhUrl(row.address)
+        Keys.onSpacePressed: Out.openhUrl(row.address)
+
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: Out.openhUrl(row.address)
+        }
+    }
+
+    Label {
+        anchors.verticalCenter: parent.verticalCenter
+        text: row.after
+        color: row.textColor
+    }
+}

@@ -1,0 +1,43 @@
+// A Material 3 elevated button: fully rounded, tinted surface, primary label; the M3 disabled
+// colours when it cannot be used.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Controls.Material.impl
+import Mirlo
+
+Button {
+    id: control
+
+    padding: 24
+    topPadding: 0
+    bottomPadding: 0
+    implicitHeight: 40 + topInset + bottomInset
+    topInset: 4
+    bottomInset: 4
+    font.weight: Font.Medium
+
+    contentItem: Text {
+        text: control.text
+        font: control.font
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        color: control.enabled ? Theme.colors.primary : Qt.alpha(Theme.colors.onSurface, 0.38)
+    }
+
+    background: Rectangle {
+        implicitWidth: 64
+        radius: height / 2
+        color: control.enabled ? Qt.tint(Theme.colors.surface, Qt.alpha(Theme.colors.surfaceTint, 0.05))
+                               : Qt.alpha(Theme.colors.onSurface, 0.12)
+        layer.enabled: control.enabled
+        layer.effect: ElevationEffect { elevation: control.down ? 2 : 1 }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: Theme.colors.primary
+            opacity: control.down ? 0.12 : control.hovered || control.visualFocus ? 0.08 : 0
+        }
+    }
+}

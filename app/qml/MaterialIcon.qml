@@ -1,0 +1,13 @@
+// An outlined Material icon from the bundled set, drawn in one colour at any size.
+import QtQuick
+import QtQuick.Controls.impl
+
+IconImage {
+    property string glyph
+    property int size: 24
+
+    width: size
+    height: size
+    sourceSize: Qt.size(size, size)
+    source: glyph ? "../static/icons/" + glyph + ".svg" : ""
+}

@@ -1,0 +1,50 @@
+// The home controller: shows the consent page, the sign-in page or the main frame, as its
+// state decides. The slot pages get exactly one callback each and nothing else.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Templates as T
+import Mirlo
+
+Item {
+    id: page
+
+    required property T.StackView navigator
+
+    MyHomePageState {
+        id: homeState
+        objectName: "homeState"
+        darkBrightness: Theme.dark
+    }
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: homeState.content === MyHomePageState.ConsentPage ? consentSlot
+                       : homeState.content === MyHomePageState.SignInPage ? signInSlot
+                       : mainFrame
+    }
+
+    Component {
+        id: consentSlot
+        ConsentPage {
+            objectName: "consentPage"
+            setIsConsent: () => homeState.setIsConsent()
+        }
+    }
+
+    Component {
+        id: signInSlot
+        Loader {
+            objectName: "signInSlot"
+            Component.onCompleted: setSource(HomeSlots.signIn, { seeUser: value => homeState.seeUser(value) })
+        }
+    }
+
+    Component {
+        id: mainFrame
+        MainFrame {
+            objectName: "mainFrame"
+            home: homeState
+            navigator: page.navigator
+        }
+    }
+}

@@ -1,0 +1,39 @@
+// The app bar of a page pushed over the home screen: a back arrow (or a close cross for a
+// full-screen dialog) that closes the page, and the title.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Mirlo
+
+ToolBar {
+    id: bar
+
+    property string title
+    property bool closeControl: false
+    // The page to close: the item on the navigation stack this bar belongs to.
+    required property Item page
+
+    Material.elevation: 0
+    Material.foreground: Theme.colors.onSurface
+    implicitHeight: 64
+    background: Rectangle { color: Theme.colors.surface }
+
+    ToolButton {
+        objectName: "closePageButton"
+        anchors.left: parent.left
+        anchors.leftMargin: 4
+        anchors.verticalCenter: parent.verticalCenter
+        icon.source: bar.closeControl ? "../static/icons/close.svg" : "../static/icons/arrow_back.svg"
+        icon.color: Theme.colors.onSurface
+        onClicked: bar.page.StackView.view.pop()
+    }
+
+    Label {
+        anchors.left: parent.left
+        anchors.leftMargin: 64
+        anchors.verticalCenter: parent.verticalCenter
+        text: bar.title
+        font.pixelSize: 22
+        color: Theme.colors.onSurface
+    }
+}

@@ -1,0 +1,12 @@
+#include "device_info.h"
+
+#include <QtCore/QSysInfo>
+
+namespace mirlo {
+
+DeviceInfo DeviceInfo::current() {
+  return DeviceInfo{QSysInfo::prettyProductName(), QSysInfo::kernelVersion(),
+                    QSysInfo::currentCpuArchitecture(), QSysInfo::machineHostName()};
+}
+
+}  // namespace mirlo

@@ -1,0 +1,38 @@
+#include "out.h"
+
+#include "platform_services.h"
+#include "url_launcher.h"
+
+#include <mirlo/build_config.h>
+#include <mirlo/debug_log.h>
+
+namespace mirlo {
+namespace {
+
+QUrl documentationPage(const char* fragment) {
+  QUrl page(QString::fromUtf8(config::DOCUMENTATION_SITE_URL));
+  page.setFragment(QString::fromLatin1(fragment));
+  return page;
+}
+
+}  // namespace
+
+QCoro::Task<> openhUrl(QUrl address) {
+  UrlLauncher* launcher = PlatformServices::urlLauncher();
+  if (launcher && co_await launcher->canLaunch(address)) {
+    // The browser's answer is not waited for: the page stays usable while it starts.
+    launcher->launch(address, QStringLiteral("_blank"));
+    co_return;
+  }
+  debugLog(QStringLiteral("Cannot launch url: ") + address.toString());
+}
+
+QUrl Out::termsOfUse() { return documentationPage("termsOfUse"); }
+QUrl Out::privacyPolicy() { return documentationPage("privacyPolicy"); }
+QUrl Out::termsDocument() { return QUrl(QString::fromUtf8(config::TERMS_DOCUMENT_URL)); }
+QUrl Out::inquiryForm() { return QUrl(QString::fromUtf8(config::INQUIRY_FORM_URL)); }
+QUrl Out::donationPage() { return QUrl(QString::fromUtf8(config::DONATION_PAGE_URL)); }
+
+void Out::openhUrl(const QUrl& address) { mirlo::openhUrl(address); }
+
+}  // namespace mirlo

@@ -1,0 +1,30 @@
+#include "platform_registration.h"
+
+#include "device_info.h"
+#include "url_launcher.h"
+#include "well_known_paths.h"
+
+#include <mirlo/key_value_store.h>
+
+namespace mirlo {
+
+std::vector<PlatformServiceInstaller> platformServiceInstallers(
+    std::function<void*(const char*)> findPlugin) {
+  return {
+      {QStringLiteral("device information"),
+       [] { PlatformServices::setDeviceInfo(std::make_unique<DeviceInfo>(DeviceInfo::current())); }},
+      {QStringLiteral("paths of well-known folders"),
+       [] {
+         PlatformServices::setWellKnownPaths(
+             std::make_unique<WellKnownPaths>(WellKnownPaths::current()));
+       }},
+      {QStringLiteral("key-value store"),
+       [] { PlatformServices::setKeyValueStore(std::make_unique<SettingsKeyValueStore>()); }},
+      {QStringLiteral("URL launcher"),
+       [findPlugin = std::move(findPlugin)] {
+         PlatformServices::setUrlLauncher(PluginUrlLauncher::find(findPlugin));
+       }},
+  };
+}
+
+}  // namespace mirlo

@@ -1,0 +1,48 @@
+// The process-wide platform services that the application installs before its entry runs:
+// device information, the paths of well-known folders, the key-value store and the URL
+// launcher. Each is installed by itself, so that one that cannot be set up leaves the others
+// working and start-up going.
+#pragma once
+
+#include <QtCore/QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace mirlo {
+
+class DeviceInfo;
+class WellKnownPaths;
+class KeyValueStore;
+class UrlLauncher;
+
+class PlatformServices {
+public:
+  // The installed services; nullptr for one that is not (or could not be) installed.
+  static DeviceInfo* deviceInfo();
+  static WellKnownPaths* wellKnownPaths();
+  static KeyValueStore* keyValueStore();
+  static UrlLauncher* urlLauncher();
+
+  static void setDeviceInfo(std::unique_ptr<DeviceInfo> service);
+  static void setWellKnownPaths(std::unique_ptr<WellKnownPaths> service);
+  static void setKeyValueStore(std::unique_ptr<KeyValueStore> service);
+  static void setUrlLauncher(std::unique_ptr<UrlLauncher> service);
+
+  // Removes every installed service (tests).
+  static void reset();
+};
+
+// One service installation: its name as the debug log shows it and the code that installs it.
+// The installer reports a failure by throwing (std::exception; its message is the error).
+struct PlatformServiceInstaller {
+  QString name;
+  std::function<void()> install;
+};
+
+// Runs the installers in order. A failing one leaves one debug-log line naming the service and
+// the error; the next one is installed all the same.
+void installPlatformServices(const std::vector<PlatformServiceInstaller>& installers);
+
+}  // namespace mirlo

@@ -1,0 +1,69 @@
+#include "theme.h"
+
+#include "assets.h"
+
+#include <QtCore/QMetaProperty>
+#include <QtQml/QJSEngine>
+
+namespace mirlo {
+
+Theme& Theme::instance() {
+  static auto* theme = new Theme;  // lives as long as the process, like the root
+  return *theme;
+}
+
+Theme* Theme::create(QQmlEngine*, QJSEngine*) {
+  QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
+  return &instance();
+}
+
+Theme::Theme() : colors_(ColorScheme::light()) {
+  change_.setDuration(kChangeDurationMs);
+  change_.setStartValue(0.0);
+  change_.setEndValue(1.0);
+  change_.setEasingCurve(QEasingCurve::InOutQuad);
+  connect(&change_, &QVariantAnimation::valueChanged, this, [this](const QVariant& t) {
+    colors_ = ColorScheme::lerp(from_, dark_ ? ColorScheme::dark() : ColorScheme::light(),
+                                t.toReal());
+    emit colorsChanged();
+  });
+}
+
+QUrl Theme::logo() const { return logoFor(dark_); }
+
+void Theme::setDark(bool dark) { change(dark, true); }
+
+void Theme::change(bool dark, bool animated) {
+  if (dark == dark_) return;
+  dark_ = dark;
+  emit darkChanged();
+  change_.stop();
+  if (!animated) {
+    colors_ = dark ? ColorScheme::dark() : ColorScheme::light();
+    emit colorsChanged();
+    return;
+  }
+  from_ = colors_;  // a change that interrupts another starts from what is on screen
+  change_.start();
+}
+
+bool Theme::follow(QObject* source) {
+  if (source_) disconnect(source_, nullptr, this, nullptr);
+  source_ = nullptr;
+  if (!source) return false;
+  const QMetaObject* meta = source->metaObject();
+  const int index = meta->indexOfProperty("dark");
+  if (index < 0 || !meta->property(index).hasNotifySignal()) return false;
+  source_ = source;
+  connect(source, meta->property(index).notifySignal(), this,
+          staticMetaObject.method(staticMetaObject.indexOfSlot("readSource()")));
+  // The window must open in the system's scheme, not fade into it.
+  change(source->property("dark").toBool(), false);
+  return true;
+}
+
+void Theme::readSource() {
+  if (source_) setDark(source_->property("dark").toBool());
+}
+
+}  // namespace mirlo

@@ -1,0 +1,70 @@
+#include "fakes.h"
+
+#include "module_registration.h"
+
+#include <mirlo/debug_log.h>
+
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickView>
+#include <QtTest/QTest>
+
+namespace mirlo::test {
+
+QCoro::Task<bool> FakeKeyValueStore::open() { co_return !openFails; }
+
+QCoro::Task<KeyValueStore::BoolRead> FakeKeyValueStore::readBool(QString key) {
+  if (readFails) co_return BoolRead::Unreadable;
+  if (!values.contains(key)) co_return BoolRead::Absent;
+  const QVariant value = values.value(key);
+  if (value.typeId() != QMetaType::Bool) co_return BoolRead::NotABool;
+  co_return value.toBool() ? BoolRead::True : BoolRead::False;
+}
+
+QCoro::Task<bool> FakeKeyValueStore::writeBool(QString key, bool value) {
+  ++writes;
+  values.insert(key, value);
+  co_return true;
+}
+
+QCoro::Task<bool> FakeKeyValueStore::clear() {
+  values.clear();
+  co_return true;
+}
+
+QCoro::Task<bool> FakeUrlLauncher::canLaunch(QUrl) { co_return canOpen_; }
+
+QCoro::Task<bool> FakeUrlLauncher::launch(QUrl url, QString windowName) {
+  launched.append(url);
+  windowNames.append(windowName);
+  co_return true;
+}
+
+LogLines::LogLines()
+    : capture_(std::make_unique<DebugLogCapture>([this](const QString& line) { lines << line; })) {}
+
+std::unique_ptr<QQuickView> showApp(QSize size) {
+  auto view = std::make_unique<QQuickView>();
+  registerMirloModule(view->engine());
+  view->setResizeMode(QQuickView::SizeRootObjectToView);
+  view->resize(size);
+  view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Mirlo/qml/MyApp.qml")));
+  view->show();
+  if (!QTest::qWaitForWindowExposed(view.get())) return nullptr;
+  return view;
+}
+
+QQuickItem* findItem(QQuickItem* root, const QString& objectName) {
+  if (!root) return nullptr;
+  if (root->objectName() == objectName) return root;
+  for (QQuickItem* child : root->childItems())
+    if (QQuickItem* found = findItem(child, objectName)) return found;
+  return nullptr;
+}
+
+void click(QQuickItem* item) {
+  const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+  QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+}  // namespace mirlo::test

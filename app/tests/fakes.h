@@ -1,0 +1,70 @@
+// Stand-ins for the platform services and a window that shows the real scene, for the tests.
+#pragma once
+
+#include "url_launcher.h"
+
+#include <mirlo/debug_log.h>
+#include <mirlo/key_value_store.h>
+
+#include <QtCore/QList>
+#include <QtCore/QMap>
+#include <QtCore/QStringList>
+#include <QtCore/QSize>
+#include <QtCore/QVariant>
+
+#include <memory>
+
+class QQuickView;
+class QQuickItem;
+
+
+namespace mirlo::test {
+
+// A key-value store in memory that can be made to fail.
+class FakeKeyValueStore final : public KeyValueStore {
+public:
+  bool openFails = false;
+  bool readFails = false;
+  QMap<QString, QVariant> values;
+  int writes = 0;
+
+  QCoro::Task<bool> open() override;
+  QCoro::Task<BoolRead> readBool(QString key) override;
+  QCoro::Task<bool> writeBool(QString key, bool value) override;
+  QCoro::Task<bool> clear() override;
+};
+
+// A URL launcher that records what it was asked to open.
+class FakeUrlLauncher final : public UrlLauncher {
+public:
+  explicit FakeUrlLauncher(bool canOpen) : canOpen_(canOpen) {}
+  QList<QUrl> launched;
+  QStringList windowNames;
+
+  QCoro::Task<bool> canLaunch(QUrl url) override;
+  QCoro::Task<bool> launch(QUrl url, QString windowName) override;
+
+private:
+  bool canOpen_;
+};
+
+// Debug-log lines written while the object lives.
+class LogLines {
+public:
+  LogLines();
+  QStringList lines;
+
+private:
+  std::unique_ptr<mirlo::DebugLogCapture> capture_;
+};
+
+// The application's root (MyApp) in a window of the given logical size.
+std::unique_ptr<QQuickView> showApp(QSize size = QSize(1280, 720));
+
+// The first item below root with the object name; nullptr when there is none.
+QQuickItem* findItem(QQuickItem* root, const QString& objectName);
+
+// Clicks the middle of item through its window.
+void click(QQuickItem* item);
+
+}  // namespace mirlo::test

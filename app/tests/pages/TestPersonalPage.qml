@@ -1,0 +1,15 @@
+// Fills the personal slot in tests: shows and moves the shared tab selection.
+import QtQuick
+import QtQuick.Controls
+import Mirlo
+
+Page {
+    property TabSelection tabs
+    objectName: "testPersonalPage"
+
+    Label {
+        objectName: "shownTab"
+        anchors.centerIn: parent
+        text: tabs ? tabs.index : -1
+    }
+}

@@ -1,0 +1,49 @@
+// The consent page's ticks and start button.
+#include "assets.h"
+#include "consent_page_state.h"
+
+#include <QtTest/QtTest>
+
+using namespace mirlo;
+
+class ConsentPageStateTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void startIsUsableExactlyWhenBothBoxesAreTicked_data() {
+    QTest::addColumn<QString>("taps");  // t: terms box, p: privacy box
+    QTest::addColumn<bool>("canStart");
+    QTest::newRow("fresh") << "" << false;
+    QTest::newRow("terms only") << "t" << false;
+    QTest::newRow("privacy only") << "p" << false;
+    QTest::newRow("terms then privacy") << "tp" << true;
+    QTest::newRow("privacy then terms") << "pt" << true;
+    QTest::newRow("terms unticked again") << "tpt" << false;
+    QTest::newRow("privacy unticked again") << "tpp" << false;
+    QTest::newRow("back and forth") << "tptptp" << true;
+  }
+
+  void startIsUsableExactlyWhenBothBoxesAreTicked() {
+    QFETCH(QString, taps);
+    QFETCH(bool, canStart);
+    ConsentPageState page;
+    for (QChar tap : taps) tap == 't' ? page.toggleTerms() : page.togglePrivacy();
+    QCOMPARE(page.canStart(), canStart);
+    QSignalSpy accepted(&page, &ConsentPageState::accepted);
+    page.start();
+    QCOMPARE(accepted.size(), canStart ? 1 : 0);
+  }
+
+  void coloursFollowBrightness() {
+    ConsentPageState page;
+    QCOMPARE(page.logo(), assetUrl("static/img/logo_black.png"));
+    QCOMPARE(page.textColor(), QColor("#000000"));
+    page.setDarkBrightness(true);
+    QCOMPARE(page.logo(), assetUrl("static/img/logo_white.png"));
+    QCOMPARE(page.textColor(), QColor("#FFFFFF"));
+    QCOMPARE(page.linkColor(), QColor("#2196F3"));
+  }
+};
+
+QTEST_GUILESS_MAIN(ConsentPageStateTest)
+#include "tst_consent_page_state.moc"

@@ -1,0 +1,110 @@
+// Platform-service registration: fixed order, each installation guarded by itself.
+#include "fakes.h"
+
+#include "device_info.h"
+#include "platform_registration.h"
+#include "platform_services.h"
+#include "url_launcher.h"
+#include "well_known_paths.h"
+
+#include <QtTest/QtTest>
+
+#include <stdexcept>
+
+using namespace mirlo;
+
+namespace {
+
+// A stand-in for the "url_launcher" plug-in as the host publishes it.
+class LauncherPlugin : public QObject {
+  Q_OBJECT
+public:
+  Q_INVOKABLE bool canLaunch(const QUrl& url) { return url.scheme() == QLatin1String("https"); }
+  Q_INVOKABLE bool launch(const QUrl& url, const QString& windowName) {
+    opened << url.toString() + QLatin1Char(' ') + windowName;
+    return true;
+  }
+  QStringList opened;
+};
+
+}  // namespace
+
+class PlatformServicesTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void init() { PlatformServices::reset(); }
+
+  void installsInOrderAndGoesOnAfterAFailure() {
+    QStringList ran;
+    test::LogLines log;
+    installPlatformServices({
+        {"device information", [&] { ran << "device"; }},
+        {"paths of well-known folders",
+         [&] {
+           ran << "paths";
+           throw std::runtime_error("no home folder");
+         }},
+        {"key-value store", [&] { ran << "store"; }},
+        {"URL launcher", [&] { ran << "launcher"; }},
+    });
+    QCOMPARE(ran, QStringList({"device", "paths", "store", "launcher"}));
+    QCOMPARE(log.lines,
+             QStringList({"Could not register paths of well-known folders: no home folder"}));
+  }
+
+  void aFailureOfAnyKindIsContained() {
+    test::LogLines log;
+    bool after = false;
+    installPlatformServices({{"device information", [] { throw 42; }},
+                             {"key-value store", [&] { after = true; }}});
+    QVERIFY(after);
+    QCOMPARE(log.lines, QStringList({"Could not register device information: unknown error"}));
+  }
+
+  void theApplicationsInstallersReachThePlugin() {
+    LauncherPlugin plugin;
+    QStringList asked;
+    test::LogLines log;
+    installPlatformServices(platformServiceInstallers([&](const char* name) -> void* {
+      asked << QString::fromLatin1(name);
+      return QLatin1String(name) == QLatin1String("url_launcher") ? &plugin : nullptr;
+    }));
+    QVERIFY(log.lines.isEmpty());
+    QCOMPARE(asked, QStringList({"url_launcher"}));
+    QVERIFY(PlatformServices::deviceInfo());
+    QVERIFY(!PlatformServices::deviceInfo()->productName.isEmpty());
+    QVERIFY(PlatformServices::wellKnownPaths());
+    QVERIFY(!PlatformServices::wellKnownPaths()->applicationData.isEmpty());
+    QVERIFY(PlatformServices::keyValueStore());
+    QVERIFY(PlatformServices::urlLauncher());
+    QVERIFY(QCoro::waitFor(PlatformServices::urlLauncher()->canLaunch(QUrl("https://a.example/"))));
+    QVERIFY(!QCoro::waitFor(PlatformServices::urlLauncher()->canLaunch(QUrl("ftp://a.example/"))));
+    QCoro::waitFor(PlatformServices::urlLauncher()->launch(QUrl("https://a.example/"), "_blank"));
+    QCOMPARE(plugin.opened, QStringList({"https://a.example/ _blank"}));
+  }
+
+  void aMissingPluginLeavesTheOtherServicesInstalled() {
+    test::LogLines log;
+    installPlatformServices(platformServiceInstallers([](const char*) -> void* { return nullptr; }));
+    QCOMPARE(log.lines, QStringList({"Could not register URL launcher: the \"url_launcher\" "
+                                     "plug-in is not registered"}));
+    QVERIFY(PlatformServices::deviceInfo());
+    QVERIFY(PlatformServices::wellKnownPaths());
+    QVERIFY(PlatformServices::keyValueStore());
+    QVERIFY(!PlatformServices::urlLauncher());
+  }
+
+  void aPluginOfAnotherShapeIsRefused() {
+    QObject notALauncher;
+    test::LogLines log;
+    installPlatformServices(
+        platformServiceInstallers([&](const char*) -> void* { return &notALauncher; }));
+    QCOMPARE(log.lines.size(), 1);
+    QVERIFY(log.lines.first().startsWith("Could not register URL launcher: "));
+    QVERIFY(!PlatformServices::urlLauncher());
+  }
+};
+
+QTEST_GUILESS_MAIN(PlatformServicesTest)
+#include "tst_platform_services.moc"

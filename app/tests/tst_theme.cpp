@@ -1,0 +1,109 @@
+// The two colour schemes and the animated change that follows the system's brightness.
+#include "color_scheme.h"
+#include "theme.h"
+
+#include <QtTest/QtTest>
+
+using namespace mirlo;
+
+namespace {
+
+// The system colour reader plug-in as the host publishes it.
+class SystemColors : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(bool dark MEMBER dark NOTIFY darkChanged)
+public:
+  bool dark = false;
+  void set(bool value) {
+    dark = value;
+    emit darkChanged();
+  }
+signals:
+  void darkChanged();
+};
+
+}  // namespace
+
+class ThemeTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void schemesRoleByRole_data() {
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QColor>("light");
+    QTest::addColumn<QColor>("dark");
+    const auto row = [](const char* role, QRgb light, QRgb dark) {
+      QTest::newRow(role) << QString(role) << QColor::fromRgba(light) << QColor::fromRgba(dark);
+    };
+    row("primary", 0xFF3A5BA9, 0xFFB2C5FF);
+    row("onPrimary", 0xFFFFFFFF, 0xFF002B73);
+    row("primaryContainer", 0xFFDAE2FF, 0xFF1E4390);
+    row("onSecondaryContainer", 0xFF151B2C, 0xFFDCE2F9);
+    row("tertiaryContainer", 0xFFDCE1FF, 0xFF284190);
+    row("onErrorContainer", 0xFF410002, 0xFFFFDAD6);
+    row("background", 0xFFFEFBFF, 0xFF1B1B1F);
+    row("surfaceVariant", 0xFFE1E2EC, 0xFF45464F);
+    row("outlineVariant", 0xFFC5C6D0, 0xFF45464F);
+    row("scrim", 0xFF000000, 0xFF000000);
+    row("onInverseSurface", 0xFFF2F0F4, 0xFF1B1B1F);
+    row("inversePrimary", 0xFFB2C5FF, 0xFF3A5BA9);
+    row("surfaceTint", 0xFF3A5BA9, 0xFFB2C5FF);
+  }
+
+  void schemesRoleByRole() {
+    QFETCH(QString, role);
+    QFETCH(QColor, light);
+    QFETCH(QColor, dark);
+    const QMetaProperty property =
+        ColorScheme::staticMetaObject.property(ColorScheme::staticMetaObject.indexOfProperty(role.toLatin1()));
+    QVERIFY(property.isValid());
+    QCOMPARE(property.readOnGadget(&ColorScheme::light()).value<QColor>(), light);
+    QCOMPARE(property.readOnGadget(&ColorScheme::dark()).value<QColor>(), dark);
+  }
+
+  void everyRoleIsSet() {
+    const QMetaObject& meta = ColorScheme::staticMetaObject;
+    QCOMPARE(meta.propertyCount() - meta.propertyOffset(), 30);
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+      QVERIFY2(meta.property(i).readOnGadget(&ColorScheme::light()).value<QColor>().isValid(),
+               meta.property(i).name());
+      QVERIFY2(meta.property(i).readOnGadget(&ColorScheme::dark()).value<QColor>().isValid(),
+               meta.property(i).name());
+    }
+  }
+
+  void followsTheSystemWithA200msChange() {
+    Theme& theme = Theme::instance();
+    SystemColors system;
+    system.dark = true;
+    QVERIFY(theme.follow(&system));
+    // The window opens in the system's scheme at once.
+    QVERIFY(theme.dark());
+    QCOMPARE(theme.colors(), ColorScheme::dark());
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    system.set(false);
+    QVERIFY(!theme.dark());
+    QVERIFY(theme.colors() != ColorScheme::light());  // on its way, not there yet
+    QTRY_COMPARE_WITH_TIMEOUT(theme.colors(), ColorScheme::light(), 2000);
+    QVERIFY(elapsed.elapsed() >= Theme::kChangeDurationMs - 20);
+    QCOMPARE(Theme::changeDuration(), 200);
+    theme.follow(nullptr);
+  }
+
+  void aSourceWithoutADarkPropertyIsRefused() {
+    QObject other;
+    QVERIFY(!Theme::instance().follow(&other));
+  }
+
+  void halfwayIsABlend() {
+    const ColorScheme half = ColorScheme::lerp(ColorScheme::light(), ColorScheme::dark(), 0.5);
+    const QColor a = ColorScheme::light().background, b = ColorScheme::dark().background;
+    QCOMPARE(half.background.red(), (a.red() + b.red() + 1) / 2);
+    QCOMPARE(ColorScheme::lerp(ColorScheme::light(), ColorScheme::dark(), 1.0), ColorScheme::dark());
+  }
+};
+
+QTEST_MAIN(ThemeTest)
+#include "tst_theme.moc"
