@@ -96,7 +96,8 @@ QCoro::Task<GoogleSignInResult> GoogleSignInClient::signInWithBrowser(QStringLis
   const Pkce pkce = Pkce::generate();
   const QString state = randomState();
   LoopbackListener listener;
-  if (auto error = listener.listen(state)) co_return GoogleSignInResult{std::nullopt, *error};
+  if (auto error = listener.listen()) co_return GoogleSignInResult{std::nullopt, *error};
+  listener.expectState(state);
 
   QUrl authorization = endpoints_.authorizationEndpoint;
   QUrlQuery query(authorization);
@@ -118,15 +119,16 @@ QCoro::Task<GoogleSignInResult> GoogleSignInClient::signInWithBrowser(QStringLis
     co_return GoogleSignInResult{std::nullopt, outcome.error};
   }
 
-  const QString code = QUrlQuery(outcome.callbackUrl)
-                           .queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
+  const QString code = callbackParameter(outcome.callbackUrl, QStringLiteral("code"));
   if (code.isEmpty()) {
     co_return GoogleSignInResult{std::nullopt,
                                  QStringLiteral("Google's answer carried no sign-in code.")};
   }
-  const TokenResponse response = co_await exchangeCode(
-      *network_, endpoints_.tokenEndpoint,
-      {code, pkce.verifier, listener.redirectUri(), clientId_, endpoints_.clientSecret});
+  // A named argument: GCC 12 mis-copies a braced temporary handed to a coroutine.
+  CodeExchange exchange{code, pkce.verifier, listener.redirectUri(), clientId_,
+                        endpoints_.clientSecret};
+  const TokenResponse response =
+      co_await exchangeCode(*network_, endpoints_.tokenEndpoint, std::move(exchange));
   if (!response.ok()) co_return GoogleSignInResult{std::nullopt, response.error};
 
   GoogleTokenData tokens;

@@ -31,6 +31,12 @@ QString printable(QString text) {
 }
 }  // namespace
 
+QString callbackParameter(const QUrl& url, const QString& name) {
+  QString encoded = QUrlQuery(url).queryItemValue(name, QUrl::FullyEncoded);
+  encoded.replace(u'+', u' ');
+  return QUrl::fromPercentEncoding(encoded.toUtf8());
+}
+
 LoopbackListener::LoopbackListener(QObject* parent)
     : QObject(parent), server_(new QTcpServer(this)) {
   connect(server_, &QTcpServer::newConnection, this, &LoopbackListener::onNewConnection);
@@ -38,21 +44,19 @@ LoopbackListener::LoopbackListener(QObject* parent)
 
 LoopbackListener::~LoopbackListener() { close(); }
 
-std::optional<QString> LoopbackListener::listen(QString expectedState) {
-  if (expectedState.isEmpty()) return QStringLiteral("A sign-in request needs a state.");
-  expectedState_ = std::move(expectedState);
+std::optional<QString> LoopbackListener::listen() {
   // Only the loopback interface: nothing on the network can reach the redirect.
   if (!server_->listen(QHostAddress::LocalHost, 0)) {
     return QStringLiteral("Cannot listen for the browser's answer: ") + server_->errorString();
   }
+  // Kept: the token request must repeat it exactly, after the listener has closed.
+  redirectUri_ = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server_->serverPort()));
   return std::nullopt;
 }
 
 bool LoopbackListener::isListening() const { return server_->isListening(); }
 
-QUrl LoopbackListener::redirectUri() const {
-  return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server_->serverPort()));
-}
+QUrl LoopbackListener::redirectUri() const { return redirectUri_; }
 
 QCoro::Task<LoopbackListener::Outcome> LoopbackListener::waitForRedirect(
     std::chrono::milliseconds timeout) {
@@ -97,8 +101,8 @@ void LoopbackListener::onReadyRead(QTcpSocket* socket) {
   }
   const QUrl target = QUrl::fromEncoded(requestLine[1], QUrl::StrictMode);
   if (!outcome_.has_value() && server_->isListening() && target.path() == QLatin1String("/")) {
-    const QUrlQuery query(target);
-    if (query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded) != expectedState_) {
+    if (expectedState_.isEmpty() ||
+        callbackParameter(target, QStringLiteral("state")) != expectedState_) {
       // Not the answer to our request (a stale tab, or another page trying to slip a code in).
       answer(socket, 400, "Bad Request",
              QStringLiteral("This sign-in answer does not belong to MIRLO's request. "
@@ -107,13 +111,12 @@ void LoopbackListener::onReadyRead(QTcpSocket* socket) {
               QStringLiteral("The browser's sign-in answer did not match the request.")});
       return;
     }
-    if (query.hasQueryItem(QStringLiteral("error"))) {
+    if (QUrlQuery(target).hasQueryItem(QStringLiteral("error"))) {
       answer(socket, 200, "OK",
              QStringLiteral("Sign-in was not completed. You can close this window."));
       QString error = QStringLiteral("Sign-in was refused: ") +
-                      printable(query.queryItemValue(QStringLiteral("error"), QUrl::FullyDecoded));
-      const QString description =
-          query.queryItemValue(QStringLiteral("error_description"), QUrl::FullyDecoded);
+                      printable(callbackParameter(target, QStringLiteral("error")));
+      const QString description = callbackParameter(target, QStringLiteral("error_description"));
       if (!description.isEmpty()) error += QStringLiteral(" (") + printable(description) + u')';
       finish({Outcome::Status::ProviderError, {}, error});
       return;

@@ -1,14 +1,27 @@
 #include "test_browser.h"
 
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
 #include <QtCore/QUrlQuery>
 #include <QtNetwork/QNetworkCookieJar>
 #include <QtNetwork/QNetworkReply>
-#include <QtTest/QSignalSpy>
-#include <QtTest/QTest>
 
 #include <qcoro/qcoronetworkreply.h>
 
 #include <memory>
+
+bool spinUntil(const std::function<bool()>& done, int timeoutMs) {
+  const QDeadlineTimer deadline(timeoutMs);
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (done() || deadline.hasExpired()) loop.quit();
+  });
+  poll.start(5);
+  if (!done()) loop.exec();
+  return done();
+}
 
 mirlo::google::UrlLauncher TestBrowser::launcher() {
   return [this](QUrl url) -> QCoro::Task<bool> {
@@ -20,7 +33,7 @@ mirlo::google::UrlLauncher TestBrowser::launcher() {
 }
 
 bool TestBrowser::waitUntilIdle(int timeoutMs) {
-  return QTest::qWaitFor([this] { return running_ == 0; }, timeoutMs);
+  return spinUntil([this] { return running_ == 0; }, timeoutMs);
 }
 
 QCoro::Task<> TestBrowser::navigate(QUrl url) {

@@ -11,6 +11,10 @@
 #include <functional>
 #include <list>
 
+// Runs the event loop until done() holds or timeoutMs have passed; returns done(). (The keychain's
+// asynchronous answers need a running event loop, which QTest::qWaitFor does not provide.)
+bool spinUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+
 class TestBrowser : public QObject {
   Q_OBJECT
 

@@ -45,8 +45,9 @@ private:
   }
 
   void registerNow() {
-    QCoro::waitFor(registerGoogleSignIn(
-        {clientId_, store_, noBrowser, GoogleOAuthEndpoints::fromBuildConfig(), service_}));
+    GoogleSignInRegistration registration{clientId_, store_, noBrowser,
+                                          GoogleOAuthEndpoints::fromBuildConfig(), service_};
+    QCoro::waitFor(registerGoogleSignIn(std::move(registration)));
   }
 
 private slots:

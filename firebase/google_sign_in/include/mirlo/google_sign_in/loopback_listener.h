@@ -18,6 +18,9 @@ class QTcpSocket;
 
 namespace mirlo::google {
 
+// A parameter of a redirect address as a browser sends it (form encoding: "+" is a space).
+QString callbackParameter(const QUrl& url, const QString& name);
+
 class LoopbackListener final : public QObject {
   Q_OBJECT
 
@@ -37,11 +40,14 @@ public:
   explicit LoopbackListener(QObject* parent = nullptr);
   ~LoopbackListener() override;
 
-  // Binds 127.0.0.1 on a free port and from then on accepts one redirect carrying
-  // expectedState (which must not be empty). Returns an error text, or nothing on success.
-  std::optional<QString> listen(QString expectedState);
+  // Binds 127.0.0.1 on a free port. Returns an error text, or nothing on success.
+  std::optional<QString> listen();
+  // The state the redirect must carry; set before the browser is sent off. Until it is set,
+  // every redirect is refused.
+  void expectState(QString state) { expectedState_ = std::move(state); }
   bool isListening() const;
-  // "http://127.0.0.1:<port>/": the redirect address to register with the request.
+  // "http://127.0.0.1:<port>/": the redirect address to send with the request; it stays the
+  // same after the listener has closed.
   QUrl redirectUri() const;
 
   // Waits for the redirect, at most timeout by the process clock (an answer that came before the
@@ -62,6 +68,7 @@ private:
 
   QTcpServer* server_;
   QString expectedState_;
+  QUrl redirectUri_;
   QPointer<QObject> deadline_;  // owns the pending time-out; gone once the wait is over
   std::optional<Outcome> outcome_;
 };
