@@ -3,12 +3,10 @@
 #include "src/module_registration.h"
 #include "src/platform_services.h"
 #include "src/theme.h"
-#include "src/toolkit_localization.h"
+#include "src/translation_root.h"
 
 #include <mirlo/app_interface.h>
 #include <mirlo/key_value_store.h>
-
-#include <QtCore/QLocale>
 
 #include <stdexcept>
 
@@ -17,12 +15,10 @@ namespace mirlo {
 void AppStartupSteps::initializeToolkitBindings() {
   registerMirloModule(engine::qmlEngine(engine_));
   // The colours follow the system's light/dark setting through the system colour reader.
-  Theme::instance().follow(static_cast<QObject*>(MirloEngineFindPlugin(engine_, "system_colors")));
+  Theme::instance().follow(plugins::findSystemColors(engine_));
 }
 
-void AppStartupSteps::useDeviceLocale() {
-  ToolkitLocalization::instance().apply(QLocale::system(), engine::qmlEngine(engine_));
-}
+void AppStartupSteps::useDeviceLocale() { LocaleSettings::instance().useDeviceLocale(); }
 
 QCoro::Task<> AppStartupSteps::initializeFirebase(const FirebaseOptions&) { co_return; }
 
@@ -32,9 +28,11 @@ QCoro::Task<> AppStartupSteps::registerGoogleSignIn() {
   if (!co_await store->open()) throw std::runtime_error("the key-value store cannot be opened");
 }
 
-void AppStartupSteps::takeLocaleSettings() {}
+void AppStartupSteps::takeLocaleSettings() { localeSettings_ = &LocaleSettings::instance(); }
 
-void AppStartupSteps::createRoot() {}
+void AppStartupSteps::createRoot() {
+  TranslationRoot::create(*localeSettings_, engine::qmlEngine(engine_));
+}
 
 bool AppStartupSteps::mountRoot() {
   return engine::mountRoot(engine_, QUrl(QStringLiteral("qrc:/qt/qml/Mirlo/qml/MyApp.qml")));

@@ -7,6 +7,8 @@
 
 namespace mirlo {
 
+class LocaleSettings;
+
 class AppStartupSteps final : public StartupSteps {
 public:
   explicit AppStartupSteps(MirloEngineRef engine) : engine_(engine) {}
@@ -21,6 +23,7 @@ public:
 
 private:
   MirloEngineRef engine_;
+  LocaleSettings* localeSettings_ = nullptr;
 };
 
 }  // namespace mirlo

@@ -38,9 +38,9 @@ Page {
             ConsentRow {
                 objectName: "termsRow"
                 checked: consent.termsAccepted
-                before: Texts.check_terms_1
-                link: Texts.check_terms_2
-                after: Texts.check_terms_3
+                before: TranslationProvider.translations.check_terms_1
+                link: TranslationProvider.translations.check_terms_2
+                after: TranslationProvider.translations.check_terms_3
                 address: Out.termsDocument
                 textColor: consent.textColor
                 linkColor: consent.linkColor
@@ -52,9 +52,9 @@ Page {
             ConsentRow {
                 objectName: "privacyRow"
                 checked: consent.privacyAccepted
-                before: Texts.check_privacy_1
-                link: Texts.check_privacy_2
-                after: Texts.check_privacy_3
+                before: TranslationProvider.translations.check_privacy_1
+                link: TranslationProvider.translations.check_privacy_2
+                after: TranslationProvider.translations.check_privacy_3
                 address: Out.privacyPolicy
                 textColor: consent.textColor
                 linkColor: consent.linkColor
@@ -67,7 +67,7 @@ Page {
         ElevatedButton {
             objectName: "startButton"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: Texts.btn_start
+            text: TranslationProvider.translations.btn_start
             enabled: consent.canStart
             onClicked: consent.start()
         }

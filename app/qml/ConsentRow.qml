@@ -27,6 +27,7 @@ Row {
     }
 
     Label {
+        objectName: "before"
         anchors.verticalCenter: parent.verticalCenter
         text: row.before
         color: row.textColor
@@ -50,6 +51,7 @@ Row {
     }
 
     Label {
+        objectName: "after"
         anchors.verticalCenter: parent.verticalCenter
         text: row.after
         color: row.textColor

@@ -16,6 +16,8 @@ Button {
     topInset: 4
     bottomInset: 4
     font.weight: Font.Medium
+    // Material 3 labels keep their case.
+    font.capitalization: Font.MixedCase
 
     contentItem: Text {
         text: control.text

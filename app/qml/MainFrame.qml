@@ -55,6 +55,7 @@ Page {
             }
 
             TabBar {
+                id: kindTabs
                 objectName: "kindTabBar"
                 Layout.fillWidth: true
                 visible: frame.home.bottomIndex === 0
@@ -70,6 +71,33 @@ Page {
                         color: Theme.colors.surfaceVariant
                     }
                 }
+                // Material 3 primary tabs: the indicator is as wide as the label, with a
+                // rounded top.
+                contentItem: ListView {
+                    model: kindTabs.contentModel
+                    currentIndex: kindTabs.currentIndex
+                    orientation: ListView.Horizontal
+                    interactive: false
+                    highlightMoveDuration: 250
+                    highlightResizeDuration: 0
+                    highlight: Item {
+                        z: 2
+                        Item {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            anchors.bottom: parent.bottom
+                            width: kindTabs.currentItem ? kindTabs.currentItem.contentItem.implicitWidth : 0
+                            height: 3
+                            clip: true
+
+                            Rectangle {
+                                width: parent.width
+                                height: 6
+                                radius: 3
+                                color: Theme.colors.primary
+                            }
+                        }
+                    }
+                }
 
                 Repeater {
                     model: frame.home.kindTabLabels
@@ -78,6 +106,9 @@ Page {
                         required property int index
                         objectName: "kindTab" + index
                         text: modelData
+                        implicitHeight: 48
+                        font.capitalization: Font.MixedCase
+                        font.weight: Font.Medium
                         Material.foreground: Theme.colors.onSurfaceVariant
                     }
                 }
@@ -110,15 +141,15 @@ Page {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 16
-        toolTip: Texts.tooltip
+        toolTip: TranslationProvider.translations.tooltip
         onClicked: frame.navigator.push(HomeSlots.entry, { callback: () => frame.home.render() })
     }
 
     footer: NavigationBar {
         currentIndex: frame.home.bottomIndex
         items: [
-            { icon: "person", label: Texts.bottom_1 },
-            { icon: "group", label: Texts.bottom_2 }
+            { icon: "person", label: TranslationProvider.translations.bottom_1 },
+            { icon: "group", label: TranslationProvider.translations.bottom_2 }
         ]
         onActivated: index => frame.home.selectBottom(index)
     }

@@ -63,6 +63,7 @@ Control {
                     }
 
                     Label {
+                        objectName: "label"
                         anchors.horizontalCenter: parent.horizontalCenter
                         anchors.top: indicator.bottom
                         anchors.topMargin: 4

@@ -19,7 +19,7 @@ Item {
         Label {
             objectName: "coming1"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: Texts.coming_1
+            text: TranslationProvider.translations.coming_1
             font.pixelSize: 24
             color: Theme.colors.onSurface
         }
@@ -27,7 +27,7 @@ Item {
         Label {
             objectName: "coming2"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: Texts.coming_2
+            text: TranslationProvider.translations.coming_2
             color: Theme.colors.onSurface
         }
     }

@@ -1,11 +1,12 @@
 #include "kind_tab_labels.h"
 
+#include <mirlo/translations/locale_settings.h>
+
 namespace mirlo {
 
-// Until the catalogue is part of the build the labels are the English texts of type_race,
-// type_practice and type_other.
 QStringList currentKindTabLabels() {
-  return {QStringLiteral("Race"), QStringLiteral("Practice"), QStringLiteral("Other")};
+  const Translations* texts = LocaleSettings::instance().currentTranslations();
+  return {texts->type_race(), texts->type_practice(), texts->type_other()};
 }
 
 }  // namespace mirlo

@@ -9,8 +9,10 @@ extern void qml_register_types_Mirlo();
 namespace mirlo {
 
 void registerMirloModule(QQmlEngine* engine) {
-  // Must happen before the first screen imports the controls.
-  if (QQuickStyle::name().isEmpty()) QQuickStyle::setStyle(QStringLiteral("Material"));
+  // The screens are drawn for Material only; without this the platform's default style
+  // (Fusion on a Linux desktop) would be chosen. Must happen before the first screen imports
+  // the controls.
+  QQuickStyle::setStyle(QStringLiteral("Material"));
   static const bool registered = [] {
     qml_register_types_Mirlo();
     return true;

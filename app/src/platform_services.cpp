@@ -16,7 +16,7 @@ struct Services {
   std::unique_ptr<DeviceInfo> deviceInfo;
   std::unique_ptr<WellKnownPaths> wellKnownPaths;
   std::unique_ptr<KeyValueStore> keyValueStore;
-  std::unique_ptr<UrlLauncher> urlLauncher;
+  plugins::UrlLauncher* urlLauncher = nullptr;
 };
 
 Services& services() {
@@ -30,7 +30,7 @@ Services& services() {
 DeviceInfo* PlatformServices::deviceInfo() { return services().deviceInfo.get(); }
 WellKnownPaths* PlatformServices::wellKnownPaths() { return services().wellKnownPaths.get(); }
 KeyValueStore* PlatformServices::keyValueStore() { return services().keyValueStore.get(); }
-UrlLauncher* PlatformServices::urlLauncher() { return services().urlLauncher.get(); }
+plugins::UrlLauncher* PlatformServices::urlLauncher() { return services().urlLauncher; }
 
 void PlatformServices::setDeviceInfo(std::unique_ptr<DeviceInfo> service) {
   services().deviceInfo = std::move(service);
@@ -41,8 +41,8 @@ void PlatformServices::setWellKnownPaths(std::unique_ptr<WellKnownPaths> service
 void PlatformServices::setKeyValueStore(std::unique_ptr<KeyValueStore> service) {
   services().keyValueStore = std::move(service);
 }
-void PlatformServices::setUrlLauncher(std::unique_ptr<UrlLauncher> service) {
-  services().urlLauncher = std::move(service);
+void PlatformServices::setUrlLauncher(plugins::UrlLauncher* service) {
+  services().urlLauncher = service;
 }
 
 void PlatformServices::reset() { services() = Services{}; }

@@ -15,7 +15,9 @@ namespace mirlo {
 class DeviceInfo;
 class WellKnownPaths;
 class KeyValueStore;
+namespace plugins {
 class UrlLauncher;
+}
 
 class PlatformServices {
 public:
@@ -23,12 +25,13 @@ public:
   static DeviceInfo* deviceInfo();
   static WellKnownPaths* wellKnownPaths();
   static KeyValueStore* keyValueStore();
-  static UrlLauncher* urlLauncher();
+  // The URL launcher belongs to the engine (it is the host's plug-in); not owned here.
+  static plugins::UrlLauncher* urlLauncher();
 
   static void setDeviceInfo(std::unique_ptr<DeviceInfo> service);
   static void setWellKnownPaths(std::unique_ptr<WellKnownPaths> service);
   static void setKeyValueStore(std::unique_ptr<KeyValueStore> service);
-  static void setUrlLauncher(std::unique_ptr<UrlLauncher> service);
+  static void setUrlLauncher(plugins::UrlLauncher* service);
 
   // Removes every installed service (tests).
   static void reset();

@@ -2,7 +2,6 @@
 
 #include "assets.h"
 
-#include <QtCore/QMetaProperty>
 #include <QtQml/QJSEngine>
 
 namespace mirlo {
@@ -47,23 +46,13 @@ void Theme::change(bool dark, bool animated) {
   change_.start();
 }
 
-bool Theme::follow(QObject* source) {
-  if (source_) disconnect(source_, nullptr, this, nullptr);
-  source_ = nullptr;
-  if (!source) return false;
-  const QMetaObject* meta = source->metaObject();
-  const int index = meta->indexOfProperty("dark");
-  if (index < 0 || !meta->property(index).hasNotifySignal()) return false;
+void Theme::follow(plugins::SystemColors* source) {
+  if (source_) source_->unsubscribe(subscription_);
   source_ = source;
-  connect(source, meta->property(index).notifySignal(), this,
-          staticMetaObject.method(staticMetaObject.indexOfSlot("readSource()")));
+  if (!source) return;
+  subscription_ = source->subscribe([this](bool prefersDark) { setDark(prefersDark); });
   // The window must open in the system's scheme, not fade into it.
-  change(source->property("dark").toBool(), false);
-  return true;
-}
-
-void Theme::readSource() {
-  if (source_) setDark(source_->property("dark").toBool());
+  change(source->prefersDark(), false);
 }
 
 }  // namespace mirlo

@@ -4,8 +4,9 @@
 
 #include "color_scheme.h"
 
+#include <mirlo/plugins/system_colors.h>
+
 #include <QtCore/QObject>
-#include <QtCore/QPointer>
 #include <QtCore/QUrl>
 #include <QtCore/QVariantAnimation>
 #include <QtQml/qqmlregistration.h>
@@ -44,16 +45,13 @@ public:
   // The system's brightness changed; animates to the matching scheme.
   void setDark(bool dark);
 
-  // Follows the "dark" property of source (the system colour reader plug-in: a QObject with a
-  // notifying bool property "dark"). Returns false when source offers no such property.
-  bool follow(QObject* source);
+  // Takes the scheme from the system colour reader plug-in from now on (at once, without an
+  // animation) and follows its changes; nullptr stops following.
+  void follow(plugins::SystemColors* source);
 
 signals:
   void darkChanged();
   void colorsChanged();
-
-private slots:
-  void readSource();
 
 private:
   Theme();
@@ -63,7 +61,8 @@ private:
   ColorScheme colors_;
   ColorScheme from_;
   QVariantAnimation change_;
-  QPointer<QObject> source_;
+  plugins::SystemColors* source_ = nullptr;
+  int subscription_ = 0;
 };
 
 }  // namespace mirlo

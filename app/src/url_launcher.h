@@ -1,45 +1,15 @@
-// Opens addresses with the system's default handler (the browser for web addresses).
+// The application's side of the URL launcher: the "url_launcher" native plug-in that the host
+// registered with the engine, looked up by name.
 #pragma once
 
-#include <QtCore/QString>
-#include <QtCore/QUrl>
-
-#include <qcoro/qcorotask.h>
+#include <mirlo/plugins/url_launcher.h>
 
 #include <functional>
-#include <memory>
-
-class QObject;
 
 namespace mirlo {
 
-class UrlLauncher {
-public:
-  virtual ~UrlLauncher() = default;
-  // Whether some handler on this system can open the address.
-  virtual QCoro::Task<bool> canLaunch(QUrl url) = 0;
-  // Asks the handler to open the address; windowName names the browser window where the
-  // handler supports that ("_blank": a new one). False when the request was refused.
-  virtual QCoro::Task<bool> launch(QUrl url, QString windowName) = 0;
-};
-
-// The application's side of the "url_launcher" native plug-in that the host registers with the
-// engine. The plug-in publishes a QObject with the invokable methods
-//   bool canLaunch(const QUrl&) and bool launch(const QUrl&, const QString& windowName).
-class PluginUrlLauncher final : public UrlLauncher {
-public:
-  static constexpr char kPluginName[] = "url_launcher";
-
-  // findPlugin looks a published plug-in up by name (the engine's registry). Throws
-  // std::runtime_error when the plug-in is missing or does not offer the two methods.
-  static std::unique_ptr<PluginUrlLauncher> find(const std::function<void*(const char*)>& findPlugin);
-
-  QCoro::Task<bool> canLaunch(QUrl url) override;
-  QCoro::Task<bool> launch(QUrl url, QString windowName) override;
-
-private:
-  explicit PluginUrlLauncher(QObject* plugin) : plugin_(plugin) {}
-  QObject* plugin_;
-};
+// findPlugin looks a published plug-in up by name (the engine's registry). Throws
+// std::runtime_error when the host registered no URL launcher.
+plugins::UrlLauncher& findUrlLauncherPlugin(const std::function<void*(const char*)>& findPlugin);
 
 }  // namespace mirlo

@@ -32,14 +32,6 @@ QCoro::Task<bool> FakeKeyValueStore::clear() {
   co_return true;
 }
 
-QCoro::Task<bool> FakeUrlLauncher::canLaunch(QUrl) { co_return canOpen_; }
-
-QCoro::Task<bool> FakeUrlLauncher::launch(QUrl url, QString windowName) {
-  launched.append(url);
-  windowNames.append(windowName);
-  co_return true;
-}
-
 LogLines::LogLines()
     : capture_(std::make_unique<DebugLogCapture>([this](const QString& line) { lines << line; })) {}
 

@@ -1,8 +1,6 @@
 // Stand-ins for the platform services and a window that shows the real scene, for the tests.
 #pragma once
 
-#include "url_launcher.h"
-
 #include <mirlo/debug_log.h>
 #include <mirlo/key_value_store.h>
 
@@ -32,20 +30,6 @@ public:
   QCoro::Task<BoolRead> readBool(QString key) override;
   QCoro::Task<bool> writeBool(QString key, bool value) override;
   QCoro::Task<bool> clear() override;
-};
-
-// A URL launcher that records what it was asked to open.
-class FakeUrlLauncher final : public UrlLauncher {
-public:
-  explicit FakeUrlLauncher(bool canOpen) : canOpen_(canOpen) {}
-  QList<QUrl> launched;
-  QStringList windowNames;
-
-  QCoro::Task<bool> canLaunch(QUrl url) override;
-  QCoro::Task<bool> launch(QUrl url, QString windowName) override;
-
-private:
-  bool canOpen_;
 };
 
 // Debug-log lines written while the object lives.

@@ -7,7 +7,8 @@
 #include "current_user.h"
 #include "platform_services.h"
 #include "theme.h"
-#include "toolkit_localization.h"
+
+#include <mirlo/translations/locale_settings.h>
 
 #include <QtGui/QGuiApplication>
 #include <QtQuick/QQuickItem>
@@ -34,10 +35,10 @@ int main(int argc, char** argv) {
   const bool signedIn = screen == "personal" || screen == "team";
   CurrentUser::setSource([signedIn] { return signedIn; });
   Theme::instance().setDark(args[2] == "dark");
+  LocaleSettings::instance().useDeviceLocale();
 
   auto view = test::showApp();
   if (!view) return 1;
-  ToolkitLocalization::instance().apply(QLocale::system(), view->engine());
   QTest::qWait(300);
   if (screen == "team") test::click(test::findItem(view->rootObject(), "bottomItem1"));
   QTest::qWait(700);  // the colour change and the page transitions settle

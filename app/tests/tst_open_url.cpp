@@ -5,6 +5,7 @@
 #include "platform_services.h"
 
 #include <mirlo/build_config.h>
+#include <mirlo/plugins/fake_url_launcher.h>
 
 #include <QtTest/QtTest>
 
@@ -15,28 +16,31 @@ class OpenUrlTest : public QObject {
 
 private slots:
   void init() { PlatformServices::reset(); }
+  void cleanup() { PlatformServices::reset(); }
 
   void opensInANewWindowWithoutALogLine() {
-    auto launcher = std::make_unique<test::FakeUrlLauncher>(true);
-    auto* fake = launcher.get();
-    PlatformServices::setUrlLauncher(std::move(launcher));
+    plugins::FakeUrlLauncher launcher;
+    PlatformServices::setUrlLauncher(&launcher);
     test::LogLines log;
     const QUrl address("https://mirlo.example.org/docs/#privacyPolicy");
-    QCoro::waitFor(openhUrl(address));
-    QCoro::waitFor(openhUrl(address));  // two taps open it twice
-    QCOMPARE(fake->launched, QList<QUrl>({address, address}));
-    QCOMPARE(fake->windowNames, QStringList({"_blank", "_blank"}));
+    // Two taps in quick succession open the address twice.
+    auto first = openhUrl(address);
+    auto second = openhUrl(address);
+    QCoro::waitFor(std::move(first));
+    QCoro::waitFor(std::move(second));
+    const plugins::FakeUrlLauncher::Launch launch{address, "_blank"};
+    QCOMPARE(launcher.launches(), QList<plugins::FakeUrlLauncher::Launch>({launch, launch}));
     QVERIFY(log.lines.isEmpty());
   }
 
   void aRefusedAddressLeavesOneLine() {
-    auto launcher = std::make_unique<test::FakeUrlLauncher>(false);
-    auto* fake = launcher.get();
-    PlatformServices::setUrlLauncher(std::move(launcher));
+    plugins::FakeUrlLauncher launcher;
+    launcher.setLaunchable([](const QUrl&) { return false; });
+    PlatformServices::setUrlLauncher(&launcher);
     test::LogLines log;
     QCoro::waitFor(openhUrl(QUrl("https://mirlo.example.org/inquiry")));
     QCOMPARE(log.lines, QStringList({"Cannot launch url: https://mirlo.example.org/inquiry"}));
-    QVERIFY(fake->launched.isEmpty());
+    QVERIFY(launcher.launches().isEmpty());
   }
 
   void withoutALauncherNothingOpens() {

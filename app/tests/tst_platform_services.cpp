@@ -4,30 +4,15 @@
 #include "device_info.h"
 #include "platform_registration.h"
 #include "platform_services.h"
-#include "url_launcher.h"
 #include "well_known_paths.h"
+
+#include <mirlo/plugins/fake_url_launcher.h>
 
 #include <QtTest/QtTest>
 
 #include <stdexcept>
 
 using namespace mirlo;
-
-namespace {
-
-// A stand-in for the "url_launcher" plug-in as the host publishes it.
-class LauncherPlugin : public QObject {
-  Q_OBJECT
-public:
-  Q_INVOKABLE bool canLaunch(const QUrl& url) { return url.scheme() == QLatin1String("https"); }
-  Q_INVOKABLE bool launch(const QUrl& url, const QString& windowName) {
-    opened << url.toString() + QLatin1Char(' ') + windowName;
-    return true;
-  }
-  QStringList opened;
-};
-
-}  // namespace
 
 class PlatformServicesTest : public QObject {
   Q_OBJECT
@@ -63,7 +48,7 @@ private slots:
   }
 
   void theApplicationsInstallersReachThePlugin() {
-    LauncherPlugin plugin;
+    plugins::FakeUrlLauncher plugin;
     QStringList asked;
     test::LogLines log;
     installPlatformServices(platformServiceInstallers([&](const char* name) -> void* {
@@ -77,11 +62,7 @@ private slots:
     QVERIFY(PlatformServices::wellKnownPaths());
     QVERIFY(!PlatformServices::wellKnownPaths()->applicationData.isEmpty());
     QVERIFY(PlatformServices::keyValueStore());
-    QVERIFY(PlatformServices::urlLauncher());
-    QVERIFY(QCoro::waitFor(PlatformServices::urlLauncher()->canLaunch(QUrl("https://a.example/"))));
-    QVERIFY(!QCoro::waitFor(PlatformServices::urlLauncher()->canLaunch(QUrl("ftp://a.example/"))));
-    QCoro::waitFor(PlatformServices::urlLauncher()->launch(QUrl("https://a.example/"), "_blank"));
-    QCOMPARE(plugin.opened, QStringList({"https://a.example/ _blank"}));
+    QCOMPARE(PlatformServices::urlLauncher(), &plugin);
   }
 
   void aMissingPluginLeavesTheOtherServicesInstalled() {
@@ -95,15 +76,6 @@ private slots:
     QVERIFY(!PlatformServices::urlLauncher());
   }
 
-  void aPluginOfAnotherShapeIsRefused() {
-    QObject notALauncher;
-    test::LogLines log;
-    installPlatformServices(
-        platformServiceInstallers([&](const char*) -> void* { return &notALauncher; }));
-    QCOMPARE(log.lines.size(), 1);
-    QVERIFY(log.lines.first().startsWith("Could not register URL launcher: "));
-    QVERIFY(!PlatformServices::urlLauncher());
-  }
 };
 
 QTEST_GUILESS_MAIN(PlatformServicesTest)

@@ -8,6 +8,9 @@
 #include "platform_services.h"
 #include "theme.h"
 
+#include <mirlo/plugins/fake_url_launcher.h>
+#include <mirlo/translations/locale_settings.h>
+
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickView>
 #include <QtTest/QtTest>
@@ -21,7 +24,7 @@ class ShellUiTest : public QObject {
   Q_OBJECT
 
   test::FakeKeyValueStore* store_ = nullptr;
-  test::FakeUrlLauncher* launcher_ = nullptr;
+  plugins::FakeUrlLauncher launcher_;
   bool signedIn_ = false;
   std::unique_ptr<QQuickView> view_;
 
@@ -36,9 +39,8 @@ class ShellUiTest : public QObject {
     if (consented) store->values.insert("consent", true);
     store_ = store.get();
     PlatformServices::setKeyValueStore(std::move(store));
-    auto launcher = std::make_unique<test::FakeUrlLauncher>(true);
-    launcher_ = launcher.get();
-    PlatformServices::setUrlLauncher(std::move(launcher));
+    launcher_ = plugins::FakeUrlLauncher();
+    PlatformServices::setUrlLauncher(&launcher_);
     signedIn_ = signedIn;
     CurrentUser::setSource([this] { return signedIn_; });
     view_ = test::showApp();
@@ -57,6 +59,11 @@ class ShellUiTest : public QObject {
 
 private slots:
   void initTestCase() {
+    // The language comes from the environment the test runs in (LANGUAGE).
+    LocaleSettings::instance().useDeviceLocale();
+    const QString language = qEnvironmentVariable("LANGUAGE");
+    if (!language.isEmpty())
+      QCOMPARE(LocaleSettings::instance().currentTranslations()->localeName(), language);
     HomeSlots& slots_ = HomeSlots::instance();
     slots_.setSignIn(QUrl("qrc:/test/pages/TestSignInPage.qml"));
     slots_.setSettings(QUrl("qrc:/test/pages/TestSettingPage.qml"));
@@ -91,7 +98,9 @@ private slots:
     // The links open their documents and leave the boxes alone.
     clickIn("termsRow", "link");
     clickIn("privacyRow", "link");
-    QTRY_COMPARE(launcher_->launched, QList<QUrl>({Out::termsDocument(), Out::privacyPolicy()}));
+    QTRY_COMPARE(launcher_.launches(), QList<plugins::FakeUrlLauncher::Launch>(
+                                           {{Out::termsDocument(), "_blank"},
+                                            {Out::privacyPolicy(), "_blank"}}));
     QVERIFY(startButton->isEnabled());
 
     click(startButton);
@@ -143,10 +152,10 @@ private slots:
     QTRY_VERIFY(item("mainFrame"));
     click(item("bottomItem1"));
     QTRY_VERIFY(item("teamPage"));
-    QCOMPARE(item("coming1")->property("text").toString(), QString("Release on September"));
+    const Translations* texts = LocaleSettings::instance().currentTranslations();
+    QCOMPARE(item("coming1")->property("text").toString(), texts->coming_1());
     QCOMPARE(item("coming1")->property("font").value<QFont>().pixelSize(), 24);
-    QCOMPARE(item("coming2")->property("text").toString(),
-             QString("We're working hard to provide you good service."));
+    QCOMPARE(item("coming2")->property("text").toString(), texts->coming_2());
     QCOMPARE(item("teamIcon")->width(), 84.0);
   }
 
@@ -190,6 +199,39 @@ private slots:
     clickIn("signInSlot", "reportSignedIn");
     QTRY_VERIFY(item("shownTab"));
     QCOMPARE(item("shownTab")->property("text").toString(), QString("0"));
+  }
+
+  void textsOfTheCurrentLanguage() {
+    start(true, true);
+    QTRY_VERIFY(item("mainFrame"));
+    const Translations* texts = LocaleSettings::instance().currentTranslations();
+    QCOMPARE(item("kindTab0")->property("text").toString(), texts->type_race());
+    QCOMPARE(item("kindTab1")->property("text").toString(), texts->type_practice());
+    QCOMPARE(item("kindTab2")->property("text").toString(), texts->type_other());
+    QCOMPARE(findItem(item("bottomItem0"), "label")->property("text").toString(), texts->bottom_1());
+    QCOMPARE(findItem(item("bottomItem1"), "label")->property("text").toString(), texts->bottom_2());
+    QCOMPARE(item("addButton")->property("toolTip").toString(), texts->tooltip());
+  }
+
+  void consentSentencesInReadingOrder() {
+    start(false, false);
+    const Translations* texts = LocaleSettings::instance().currentTranslations();
+    QQuickItem* row = item("termsRow");
+    QQuickItem* before = findItem(row, "before");
+    QQuickItem* link = findItem(row, "link");
+    QQuickItem* after = findItem(row, "after");
+    QCOMPARE(before->property("text").toString(), texts->check_terms_1());
+    QCOMPARE(link->property("text").toString(), texts->check_terms_2());
+    QCOMPARE(after->property("text").toString(), texts->check_terms_3());
+    QCOMPARE(findItem(item("privacyRow"), "link")->property("text").toString(),
+             texts->check_privacy_2());
+    QCOMPARE(item("startButton")->property("text").toString(), texts->btn_start());
+    // The pieces follow the box without gaps; an empty first piece puts the link first.
+    QQuickItem* box = findItem(row, "box");
+    const qreal linkStart = texts->check_terms_1().isEmpty() ? box->x() + box->width()
+                                                              : before->x() + before->width();
+    QCOMPARE(link->x(), linkStart);
+    QCOMPARE(after->x(), link->x() + link->width());
   }
 
   void darkBrightness() {

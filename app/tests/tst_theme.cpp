@@ -9,17 +9,22 @@ using namespace mirlo;
 namespace {
 
 // The system colour reader plug-in as the host publishes it.
-class SystemColors : public QObject {
-  Q_OBJECT
-  Q_PROPERTY(bool dark MEMBER dark NOTIFY darkChanged)
+class SystemColors final : public plugins::SystemColors {
 public:
   bool dark = false;
+  QMap<int, Listener> listeners;
+  int next = 0;
+
+  bool prefersDark() const override { return dark; }
+  int subscribe(Listener listener) override {
+    listeners.insert(++next, std::move(listener));
+    return next;
+  }
+  void unsubscribe(int subscription) override { listeners.remove(subscription); }
   void set(bool value) {
     dark = value;
-    emit darkChanged();
+    for (const auto& listener : listeners) listener(value);
   }
-signals:
-  void darkChanged();
 };
 
 }  // namespace
@@ -76,7 +81,7 @@ private slots:
     Theme& theme = Theme::instance();
     SystemColors system;
     system.dark = true;
-    QVERIFY(theme.follow(&system));
+    theme.follow(&system);
     // The window opens in the system's scheme at once.
     QVERIFY(theme.dark());
     QCOMPARE(theme.colors(), ColorScheme::dark());
@@ -90,11 +95,7 @@ private slots:
     QVERIFY(elapsed.elapsed() >= Theme::kChangeDurationMs - 20);
     QCOMPARE(Theme::changeDuration(), 200);
     theme.follow(nullptr);
-  }
-
-  void aSourceWithoutADarkPropertyIsRefused() {
-    QObject other;
-    QVERIFY(!Theme::instance().follow(&other));
+    QVERIFY(system.listeners.isEmpty());
   }
 
   void halfwayIsABlend() {

@@ -1,0 +1,3 @@
+# The groups of the Windows host's test program; each is one CTest case, in the cross build and
+# in the Linux build that drives it.
+set(MIRLO_WINDOWS_HOST_TEST_GROUPS text theme window startup resources)

@@ -1,0 +1,32 @@
+# From the Linux build: cross-compile the host and its tests with mingw-w64 into a folder of this
+# build tree and run them under Wine, one CTest case per test group. Needs the mingw-w64
+# compiler, Wine and the suite's X display (xvfb-run).
+if(NOT MIRLO_BUILD_TESTS)
+  return()
+endif()
+find_program(MIRLO_MINGW_CXX x86_64-w64-mingw32-g++-posix)
+find_program(MIRLO_WINE wine)
+if(NOT MIRLO_MINGW_CXX OR NOT MIRLO_WINE)
+  message(WARNING "Windows host tests skipped: x86_64-w64-mingw32-g++-posix or wine not found "
+                  "(scripts/packages/windows-host.txt lists the packages)")
+  return()
+endif()
+
+set(cross_build_dir ${CMAKE_CURRENT_BINARY_DIR}/cross)
+add_test(NAME windows_host.cross_build
+  COMMAND ${CMAKE_COMMAND}
+    -DSOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}
+    -DBINARY_DIR=${cross_build_dir}
+    -DTOOLCHAIN_FILE=${CMAKE_CURRENT_SOURCE_DIR}/../../cmake/toolchains/mingw-w64.cmake
+    -DCOMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/scripts/cross_build.cmake)
+set_tests_properties(windows_host.cross_build PROPERTIES
+  FIXTURES_SETUP windows_host_cross TIMEOUT 900 RESOURCE_LOCK windows_host_wine)
+
+foreach(group IN LISTS MIRLO_WINDOWS_HOST_TEST_GROUPS)
+  add_test(NAME windows_host.wine.${group}
+    COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${cross_build_dir} -R "^windows_host\\.${group}$"
+            --output-on-failure --no-tests=error)
+  set_tests_properties(windows_host.wine.${group} PROPERTIES
+    FIXTURES_REQUIRED windows_host_cross RESOURCE_LOCK windows_host_wine TIMEOUT 300)
+endforeach()

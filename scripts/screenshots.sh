@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Takes a picture of every screen of the application shell (consent, sign-in slot, main frame
+# on the personal and the team side) in light and dark, in English, Japanese and Spanish, under
+# a virtual X display with the xcb platform (the software renderer of "offscreen" drops
+# Material's shadows). Usage: scripts/screenshots.sh [output folder]
+# The pictures land in build/dev/screenshots/<language>-<theme>-<screen>.png by default.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+out=${1:-build/dev/screenshots}
+if [ -z "${MIRLO_SCREENSHOTS_DISPLAY:-}" ]; then
+  cmake --build build/dev -j2 --target mirlo_screens
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" env MIRLO_SCREENSHOTS_DISPLAY=1 "$0" "$out"
+fi
+
+mkdir -p "$out"
+declare -A locales=([en]=en_US.UTF-8 [ja]=ja_JP.UTF-8 [es]=es_ES.UTF-8)
+for language in en ja es; do
+  for theme in light dark; do
+    for screen in consent signin personal team; do
+      file="$out/$language-$theme-$screen.png"
+      LANGUAGE=$language LANG=${locales[$language]} QT_QPA_PLATFORM=xcb \
+        build/dev/stage/mirlo_screens "$screen" "$theme" "$file" >/dev/null
+      echo "$file"
+    done
+  done
+done

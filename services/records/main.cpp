@@ -1,0 +1,130 @@
+// mirlo-record-service: keeps every user's swims, for requests that carry a Firebase ID token.
+#include <QtCore/QCommandLineParser>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QRegularExpression>
+#include <QtHttpServer/QHttpServer>
+
+#include <cstdio>
+#include <memory>
+
+#include "certificate_source.h"
+#include "mirlo/debug_log.h"
+#include "mirlo/service/listen.h"
+#include "record_service.h"
+#include "record_store.h"
+#include "token_verifier.h"
+
+namespace {
+const QString kName = QStringLiteral("mirlo-record-service");
+const QString kGoogleCertificates =
+    QStringLiteral("https://www.googleapis.com/robot/v1/metadata/x509/securetoken@system.gserviceaccount.com");
+
+int fail(const QString& message) {
+  std::fprintf(stderr, "%s: %s\n", qPrintable(kName), qPrintable(message));
+  return 2;
+}
+
+QString option(const QCommandLineParser& parser, const char* name) {
+  return parser.value(QString::fromLatin1(name));
+}
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(kName);
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("Keeps swimmers' records behind Firebase ID tokens."));
+  parser.addHelpOption();
+  mirlo::service::addListenOptions(parser, 8080);
+  parser.addOptions({
+      {QStringLiteral("database"), QStringLiteral("SQLite database file (default records.sqlite)."),
+       QStringLiteral("file"), QStringLiteral("records.sqlite")},
+      {QStringLiteral("postgres"),
+       QStringLiteral("Use PostgreSQL instead of SQLite: a libpq connection string such as "
+                      "\"host=db.example port=5432 dbname=mirlo user=mirlo sslmode=verify-full\". "
+                      "The password comes from PGPASSWORD or ~/.pgpass."),
+       QStringLiteral("connection")},
+      {QStringLiteral("mode"),
+       QStringLiteral("production (verify signed Firebase ID tokens) or emulator (accept the Firebase "
+                      "Authentication emulator's unsigned tokens; \"demo-\" projects only)."),
+       QStringLiteral("mode"), QStringLiteral("production")},
+      {QStringLiteral("project"), QStringLiteral("Firebase project ID the tokens must be issued for."),
+       QStringLiteral("id")},
+      {QStringLiteral("certificates"),
+       QStringLiteral("Production mode: file or http(s) address of Google's token-signing certificates "
+                      "(default: Google's published address)."),
+       QStringLiteral("source"), kGoogleCertificates},
+  });
+  parser.process(app);
+
+  mirlo::service::ListenOptions listenOptions;
+  QString error;
+  if (!mirlo::service::readListenOptions(parser, listenOptions, error))
+    return fail(error);
+  const QString projectId = option(parser, "project");
+  if (projectId.isEmpty())
+    return fail(QStringLiteral("--project is required"));
+  const QString mode = option(parser, "mode");
+  if (mode != u"production" && mode != u"emulator")
+    return fail(QStringLiteral("--mode must be production or emulator"));
+  // Unsigned tokens prove nothing: accept them only for a project that cannot be a real one.
+  if (mode == u"emulator" && !projectId.startsWith(u"demo-"))
+    return fail(QStringLiteral("emulator mode accepts unsigned tokens and needs a \"demo-\" project, not \"%1\"")
+                    .arg(projectId));
+  if (mode == u"emulator" && !listenOptions.address.isLoopback())
+    mirlo::debugLog(QStringLiteral("warning: emulator mode accepts unsigned tokens from anyone who reaches %1")
+                        .arg(listenOptions.address.toString()));
+
+  mirlo::records::DatabaseSettings database;
+  database.postgresConnection = option(parser, "postgres");
+  database.sqliteFile = option(parser, "database");
+  // Command lines are visible to every user of the machine.
+  static const QRegularExpression password(QStringLiteral(R"((^|\s)password\s*=)"), QRegularExpression::CaseInsensitiveOption);
+  if (password.match(database.postgresConnection).hasMatch())
+    return fail(QStringLiteral("--postgres must not hold the password; set PGPASSWORD or use a password file"));
+  auto store = mirlo::records::RecordStore::open(database, error);
+  if (!store)
+    return fail(error);
+  mirlo::debugLog(database.postgresConnection.isEmpty()
+                      ? QStringLiteral("records in SQLite %1").arg(QDir(database.sqliteFile).absolutePath())
+                      : QStringLiteral("records in PostgreSQL"));
+
+  std::unique_ptr<mirlo::records::CertificateSource> certificates;
+  std::unique_ptr<mirlo::records::TokenVerifier> verifier;
+  if (mode == u"emulator") {
+    verifier = std::make_unique<mirlo::records::EmulatorTokenVerifier>(projectId);
+  } else {
+    certificates = std::make_unique<mirlo::records::CertificateSource>(option(parser, "certificates"));
+    verifier = std::make_unique<mirlo::records::FirebaseTokenVerifier>(projectId, *certificates);
+  }
+  mirlo::debugLog(QStringLiteral("tokens: %1 mode, project %2").arg(mode, projectId));
+
+  mirlo::records::RecordService service(*store, *verifier);
+  QHttpServer server;
+  service.addRoutes(server);
+  const mirlo::service::RequestLimits limits{.maxHeaderBytes = 16 * 1024, .maxBodyBytes = 64 * 1024};
+  if (!certificates) {
+    if (!mirlo::service::listen(server, kName, listenOptions, limits, error))
+      return fail(error);
+    return app.exec();
+  }
+  // Serve only once tokens can be checked; without keys every request would be refused.
+  QObject::connect(certificates.get(), &mirlo::records::CertificateSource::loaded, &server,
+                   [&, started = false]() mutable {
+                     if (!std::exchange(started, true) &&
+                         !mirlo::service::listen(server, kName, listenOptions, limits, error)) {
+                       fail(error);
+                       QCoreApplication::exit(2);
+                     }
+                   });
+  QObject::connect(certificates.get(), &mirlo::records::CertificateSource::failed, &server,
+                   [](const QString& reason) {
+                     fail(QStringLiteral("no signing keys: %1").arg(reason));
+                     QCoreApplication::exit(2);
+                   });
+  // Started from the event loop, so that a failure can end it.
+  QMetaObject::invokeMethod(certificates.get(), &mirlo::records::CertificateSource::start, Qt::QueuedConnection);
+  return app.exec();
+}

@@ -1,0 +1,56 @@
+// The swims of every user, in SQLite (one file, write-ahead log) or PostgreSQL through Qt SQL.
+// Every write is one transaction, committed before the caller answers, so a swim that was
+// acknowledged survives the service being killed.
+#pragma once
+
+#include <QtCore/QString>
+
+#include <memory>
+#include <optional>
+
+#include "swim.h"
+
+class QSqlQuery;
+
+namespace mirlo::records {
+
+struct DatabaseSettings {
+  // A libpq connection string ("host=... dbname=... user=..."); empty for SQLite. The password
+  // comes from PGPASSWORD or a password file, never from here.
+  QString postgresConnection;
+  QString sqliteFile;
+};
+
+class RecordStore {
+public:
+  // Opens the database and creates or migrates its schema; nothing (and error) on failure.
+  static std::unique_ptr<RecordStore> open(const DatabaseSettings& settings, QString& error);
+  ~RecordStore();
+  RecordStore(const RecordStore&) = delete;
+  RecordStore& operator=(const RecordStore&) = delete;
+
+  // Each returns nothing / false when the database failed (already logged).
+
+  // Registers uid; registering again changes nothing.
+  bool registerUser(const QString& uid);
+  // Stores swim for uid (registering uid if needed); the new record ID.
+  std::optional<QString> addSwim(const QString& uid, const Swim& swim);
+  // The swims of uid by date, then in the order they were added.
+  std::optional<QList<ListedSwim>> swims(const QString& uid);
+
+  enum class Removal { Removed, NotFound, Failed };
+  // Removes the swim id only when it belongs to uid.
+  Removal removeSwim(const QString& uid, const QString& id);
+
+private:
+  explicit RecordStore(QString connectionName, bool postgres);
+  bool migrate(QString& error);
+  bool ensureOpen();
+  bool run(QSqlQuery& query);
+  bool commitOrRollBack(bool succeeded);
+
+  QString connectionName_;
+  bool postgres_;
+};
+
+}  // namespace mirlo::records

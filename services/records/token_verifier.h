@@ -1,0 +1,43 @@
+// Turns the "firebase-id-token" header into the user it proves, or refuses it.
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace mirlo::records {
+
+class CertificateSource;
+
+class TokenVerifier {
+public:
+  virtual ~TokenVerifier() = default;
+  // The user ID the token proves; nothing (with the reason, never the token) otherwise.
+  virtual std::optional<QString> verify(const QByteArray& token, QString& reason) const = 0;
+};
+
+// Production: RS256 tokens signed by one of Google's current keys for this project.
+class FirebaseTokenVerifier final : public TokenVerifier {
+public:
+  FirebaseTokenVerifier(QString projectId, const CertificateSource& certificates)
+      : projectId_(std::move(projectId)), certificates_(certificates) {}
+  std::optional<QString> verify(const QByteArray& token, QString& reason) const override;
+
+private:
+  QString projectId_;
+  const CertificateSource& certificates_;
+};
+
+// Development: the unsigned tokens ({"alg": "none"}) of the Firebase Authentication emulator.
+// Only ever built for a "demo-" project started in emulator mode.
+class EmulatorTokenVerifier final : public TokenVerifier {
+public:
+  explicit EmulatorTokenVerifier(QString projectId) : projectId_(std::move(projectId)) {}
+  std::optional<QString> verify(const QByteArray& token, QString& reason) const override;
+
+private:
+  QString projectId_;
+};
+
+}  // namespace mirlo::records

@@ -1,0 +1,38 @@
+// Runs one of the service executables for a test: waits until it announces its address on
+// standard output, and stops it (politely or with SIGKILL).
+#pragma once
+
+#include <QtCore/QProcess>
+#include <QtCore/QStringList>
+#include <QtCore/QUrl>
+
+namespace mirlo::testing {
+
+class ServiceProcess {
+public:
+  ServiceProcess() = default;
+  ~ServiceProcess() { stop(); }
+  ServiceProcess(const ServiceProcess&) = delete;
+  ServiceProcess& operator=(const ServiceProcess&) = delete;
+
+  // Starts program with arguments (plus "--port 0") and waits up to 20 s for its
+  // "listening on" line. False (see output()) when it exits or stays silent.
+  bool start(const QString& program, const QStringList& arguments);
+  // Runs program to its end (it is expected to refuse to start); its exit code, or -1.
+  static int runToExit(const QString& program, const QStringList& arguments, QString* output = nullptr);
+
+  QUrl url(const QString& path) const { return base_.resolved(QUrl(path)); }
+  quint16 port() const { return static_cast<quint16>(base_.port()); }
+  // Everything it wrote so far, both streams.
+  QString output();
+
+  void kill();  // SIGKILL, as a crash or power cut would
+  void stop();  // SIGTERM, then SIGKILL if it lingers
+
+private:
+  QProcess process_;
+  QUrl base_;
+  QByteArray output_;
+};
+
+}  // namespace mirlo::testing

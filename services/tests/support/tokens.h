@@ -1,0 +1,38 @@
+// Firebase ID tokens made by the tests: unsigned ones in the shape of the Authentication
+// emulator's, and RS256 ones signed with a key pair whose certificate the test publishes.
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QJsonObject>
+
+#include <memory>
+
+typedef struct evp_pkey_st EVP_PKEY;
+
+namespace mirlo::testing {
+
+// The claims of a valid token for uid in project, issued a minute ago, valid for an hour.
+QJsonObject idTokenClaims(const QString& uid, const QString& project);
+
+// header.payload. with {"alg":"none","typ":"JWT"}, as the emulator issues them.
+QByteArray unsignedToken(const QJsonObject& claims);
+
+// header.payload.signature from any header (for tokens with a wrong "alg") and raw signature.
+QByteArray compactToken(const QJsonObject& header, const QJsonObject& claims, const QByteArray& signature);
+
+// An RSA key pair with a self-signed certificate, as Google publishes its signing keys.
+class SigningKeyPair {
+public:
+  SigningKeyPair();
+  QByteArray certificatePem() const { return certificatePem_; }
+  // RS256 token with header {"alg":"RS256","kid":keyId,"typ":"JWT"}.
+  QByteArray sign(const QString& keyId, const QJsonObject& claims) const;
+  // RSASSA-PKCS1-v1_5 SHA-256 signature of bytes.
+  QByteArray signature(const QByteArray& bytes) const;
+
+private:
+  std::shared_ptr<EVP_PKEY> key_;
+  QByteArray certificatePem_;
+};
+
+}  // namespace mirlo::testing
