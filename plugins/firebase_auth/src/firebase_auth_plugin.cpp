@@ -1,0 +1,54 @@
+#include "mirlo/plugins/firebase_auth.h"
+
+#include <QtCore/QObject>
+
+#include <qcoro/qcorosignal.h>
+
+#include <memory>
+
+namespace mirlo::plugins {
+namespace {
+
+class FirebaseAuthPlugin final : public QObject, public FirebaseAuthentication {
+  Q_OBJECT
+
+public:
+  QCoro::Task<firebase::FirebaseAuth*> initialize(const firebase::FirebaseApp& app,
+                                                  firebase::AuthEndpoints endpoints) override {
+    // A second caller waits for the first one's client instead of making another.
+    if (initializing_) co_await qCoro(this, &FirebaseAuthPlugin::initialized);
+    if (auth_) co_return auth_.get();
+    initializing_ = true;
+    try {
+      auth_ = co_await firebase::FirebaseAuth::create(app, std::move(endpoints));
+    } catch (...) {
+      initializing_ = false;
+      emit initialized();
+      throw;
+    }
+    initializing_ = false;
+    emit initialized();
+    co_return auth_.get();
+  }
+
+  firebase::FirebaseAuth* instance() const override { return auth_.get(); }
+
+signals:
+  void initialized();
+
+private:
+  bool initializing_ = false;
+  std::unique_ptr<firebase::FirebaseAuth> auth_;
+};
+
+}  // namespace
+}  // namespace mirlo::plugins
+
+extern "C" void FirebaseAuthPluginRegister(MirloPluginRegistrarRef registrar) {
+  mirlo::plugins::FirebaseAuthentication* plugin = new mirlo::plugins::FirebaseAuthPlugin;
+  MirloPluginRegistrarPublish(registrar, plugin, [](void* instance) {
+    delete static_cast<mirlo::plugins::FirebaseAuthentication*>(instance);
+  });
+}
+
+#include "firebase_auth_plugin.moc"
