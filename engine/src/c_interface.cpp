@@ -6,8 +6,8 @@
 #include "view.h"
 #include "view_controller.h"
 
-#include <QtGui/QFont>
 #include <QtGui/QGuiApplication>
+#include <QtGui/private/qfontdatabase_p.h>
 #include <QtQuick/QQuickWindow>
 
 using mirlo::engine::Engine;
@@ -67,9 +67,10 @@ void MirloViewControllerForceRedraw(MirloViewControllerRef controller) {
 void MirloEngineReloadSystemFonts(MirloEngineRef engine) {
   if (!engine)
     return;
-  // Setting the application font again sends every window a font change, so text is shaped
-  // again with what the font database finds now.
-  QGuiApplication::setFont(QGuiApplication::font());
+  // Qt has no public way to see fonts installed while it runs: dropping its font database
+  // makes the next lookup enumerate the system's fonts again. Only the GUI thread, this one,
+  // looks fonts up (the render thread draws with font engines it already holds).
+  QFontDatabasePrivate::instance()->invalidate();
   if (View* view = toEngine(engine)->view())
     view->forceRedraw();
 }

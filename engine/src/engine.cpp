@@ -18,6 +18,12 @@ std::unique_ptr<Engine> Engine::create(const MirloEngineProject* project) {
     std::fflush(stderr);
     return nullptr;
   }
+  const QCoreApplication* running = QCoreApplication::instance();
+  if (running && !qobject_cast<const QGuiApplication*>(running)) {
+    std::fprintf(stderr, "MIRLO engine: the process runs a Qt application without a GUI\n");
+    std::fflush(stderr);
+    return nullptr;
+  }
   return std::unique_ptr<Engine>(new Engine(std::move(*resolved)));
 }
 

@@ -29,7 +29,7 @@ namespace {
 QString absoluteFromExecutable(const char* path) {
   if (!path || !*path)
     return {};
-  const QString text = QString::fromUtf8(path);
+  const QString text = QDir::fromNativeSeparators(QString::fromUtf8(path));
   return QDir::cleanPath(QDir(executableFolder()).absoluteFilePath(text));
 }
 

@@ -27,10 +27,20 @@ QSize logicalSize(QSize physical) {
 View::View(QQmlEngine* qmlEngine, QSize physicalSize)
     : view_(std::make_unique<QQuickView>(qmlEngine, nullptr)) {
   view_->setResizeMode(QQuickView::SizeRootObjectToView);
+#if defined(_WIN32)
+  // The Win32 host embeds the view as the only child of its own framed window.
+  view_->setFlags(Qt::FramelessWindowHint);
+#endif
   view_->resize(logicalSize(physicalSize));
   // frameSwapped comes from the render thread; the host's callback belongs on the GUI thread.
-  connect(view_.get(), &QQuickWindow::frameSwapped, this, &View::frameDrawn,
-          Qt::QueuedConnection);
+  connect(
+      view_.get(), &QQuickWindow::frameSwapped, this,
+      [this] {
+        const quint64 frame = ++framesSwapped_;
+        QMetaObject::invokeMethod(this, [this, frame] { frameSwapped(frame); },
+                                  Qt::QueuedConnection);
+      },
+      Qt::DirectConnection);
 }
 
 View::~View() = default;
@@ -59,6 +69,7 @@ bool View::mountRoot(const QUrl& url) {
 void View::setNextFrameCallback(MirloFrameCallback callback, void* userData) {
   callback_ = callback;
   callbackUserData_ = userData;
+  callbackAfterFrame_ = framesSwapped_;
   if (callback_)
     scheduleHiddenFrame();
 }
@@ -83,10 +94,15 @@ void View::drawHiddenFrame() {
   if (view_->isExposed() || !callback_)
     return;
   view_->grabWindow();
-  frameDrawn();
+  callBack();
 }
 
-void View::frameDrawn() {
+void View::frameSwapped(quint64 frame) {
+  if (frame > callbackAfterFrame_)
+    callBack();
+}
+
+void View::callBack() {
   const MirloFrameCallback callback = std::exchange(callback_, nullptr);
   void* userData = std::exchange(callbackUserData_, nullptr);
   if (callback)

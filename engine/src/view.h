@@ -8,6 +8,7 @@
 #include <QtCore/QSize>
 #include <QtCore/QUrl>
 
+#include <atomic>
 #include <memory>
 
 class QQmlEngine;
@@ -37,13 +38,18 @@ public:
 private:
   void scheduleHiddenFrame();
   void drawHiddenFrame();
-  void frameDrawn();
+  void frameSwapped(quint64 frame);
+  void callBack();
 
   std::unique_ptr<QQuickView> view_;
   bool rootMounted_ = false;
   bool hiddenFrameScheduled_ = false;
   MirloFrameCallback callback_ = nullptr;
   void* callbackUserData_ = nullptr;
+  // Frames are counted on the render thread; a swap queued before the callback was set does
+  // not answer it.
+  std::atomic<quint64> framesSwapped_ = 0;
+  quint64 callbackAfterFrame_ = 0;
 };
 
 }  // namespace mirlo::engine

@@ -8,6 +8,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryFile>
+#include <QtGui/QFontDatabase>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QtTest>
@@ -108,17 +109,39 @@ private slots:
     QVERIFY2(message.contains(expectedMessage), qPrintable(message));
   }
 
-  void libraryWithoutEntriesGivesNoViewController() {
+  void libraryWithoutTheEntriesGivesNoViewController_data() {
+    QTest::addColumn<QByteArray>("library");
+    QTest::addColumn<QByteArray>("entryPoint");
+    QTest::addColumn<QString>("expectedMessage");
     // A real shared library, but not an application library.
-    Project project(ENGINE_LIBRARY);
+    QTest::newRow("no entries at all")
+        << QByteArray(ENGINE_LIBRARY) << QByteArray()
+        << QStringLiteral("does not export mirlo_app_register_platform_services");
+    QTest::newRow("named entry missing")
+        << QByteArray(TEST_APP_LIBRARY) << QByteArray("mirlo_app_other_main")
+        << QStringLiteral("does not export mirlo_app_other_main");
+  }
+
+  void libraryWithoutTheEntriesGivesNoViewController() {
+    QFETCH(QByteArray, library);
+    QFETCH(QByteArray, entryPoint);
+    QFETCH(QString, expectedMessage);
+    Project project(library);
+    project.description.entry_point = entryPoint.isEmpty() ? nullptr : entryPoint.constData();
     MirloEngineRef engine = MirloEngineCreate(&project.description);
     QVERIFY(engine);
     MirloViewControllerRef controller = reinterpret_cast<MirloViewControllerRef>(1);
     const QString message =
         captureStandardError([&] { controller = MirloViewControllerCreate(64, 64, engine); });
     QCOMPARE(controller, nullptr);
-    QVERIFY2(message.contains("does not export mirlo_app_register_platform_services"),
-             qPrintable(message));
+    QVERIFY2(message.contains(expectedMessage), qPrintable(message));
+  }
+
+  void namedEntryRunsInsteadOfTheDefault() {
+    Project project(TEST_APP_LIBRARY, {rootQmlUrl()});
+    project.description.entry_point = "mirlo_app_main";
+    RunningEngine running(project);
+    QTRY_VERIFY(running.probe.mounted);
   }
 
   void startsApplicationFromEventLoopInOrder() {
@@ -250,6 +273,15 @@ private slots:
                                 [](void* count) { ++*static_cast<int*>(count); });
     MirloEngineDestroy(engine);
     QCOMPARE(destroyedCount, 1);
+  }
+
+  void reloadingFontsRebuildsTheFontDatabase() {
+    Project project(TEST_APP_LIBRARY);
+    RunningEngine running(project);
+    QSignalSpy rebuilt(qGuiApp, &QGuiApplication::fontDatabaseChanged);
+    MirloEngineReloadSystemFonts(running.engine);
+    QCOMPARE(rebuilt.count(), 1);
+    QVERIFY(!QFontDatabase::families().isEmpty());  // enumerated again on demand
   }
 
   void viewHasNativeWindowAndAssetsPath() {

@@ -2,7 +2,7 @@
 // light, 0 = no preference), read once at start and followed through SettingChanged.
 #pragma once
 
-#include "system_colors_state.h"
+#include <mirlo/plugins/system_colors.h>
 
 #include <QtCore/QObject>
 #include <QtDBus/QDBusConnection>
@@ -12,7 +12,7 @@
 
 namespace mirlo::plugins {
 
-class MIRLO_SYSTEM_COLORS_EXPORT PortalSystemColors : public QObject, public SystemColorsState {
+class MIRLO_SYSTEM_COLORS_EXPORT PortalSystemColors : public SystemColors {
   Q_OBJECT
 public:
   explicit PortalSystemColors(const QDBusConnection& bus = QDBusConnection::sessionBus());

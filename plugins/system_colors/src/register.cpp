@@ -7,7 +7,6 @@
 #endif
 
 extern "C" void SystemColorsPluginRegister(MirloPluginRegistrarRef registrar) {
-  using mirlo::plugins::SystemColors;
 #if defined(_WIN32)
   auto* reader = new mirlo::plugins::RegistrySystemColors;
   MirloPluginRegistrarAddTopLevelWindowProcDelegate(
@@ -15,6 +14,6 @@ extern "C" void SystemColorsPluginRegister(MirloPluginRegistrarRef registrar) {
 #else
   auto* reader = new mirlo::plugins::PortalSystemColors;
 #endif
-  MirloPluginRegistrarPublish(registrar, static_cast<SystemColors*>(reader),
-                              [](void* instance) { delete static_cast<SystemColors*>(instance); });
+  MirloPluginRegistrarPublish(registrar, static_cast<QObject*>(reader),
+                              [](void* instance) { delete static_cast<QObject*>(instance); });
 }

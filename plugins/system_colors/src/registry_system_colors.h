@@ -2,13 +2,15 @@
 // system broadcasts WM_SETTINGCHANGE for "ImmersiveColorSet" to top-level windows.
 #pragma once
 
-#include "system_colors_state.h"
+#include <mirlo/plugins/system_colors.h>
 
 #include <windows.h>
 
 namespace mirlo::plugins {
 
-class RegistrySystemColors : public SystemColorsState {
+class RegistrySystemColors : public SystemColors {
+  Q_OBJECT
+
 public:
   RegistrySystemColors();
 

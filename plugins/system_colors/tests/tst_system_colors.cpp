@@ -25,7 +25,7 @@ private slots:
     QVERIFY(portal.start());
     mirlo::plugins::PortalSystemColors reader;
     QTRY_COMPARE(portal.reads, 1);
-    QTRY_COMPARE(reader.prefersDark(), prefersDark);
+    QTRY_COMPARE(reader.isDark(), prefersDark);
   }
 
   void followsChangesWhileRunning() {
@@ -33,12 +33,13 @@ private slots:
     QVERIFY(portal.start());
     mirlo::plugins::PortalSystemColors reader;
     QList<bool> heard;
-    const int subscription = reader.subscribe([&](bool dark) { heard.append(dark); });
+    auto subscription = connect(&reader, &mirlo::plugins::SystemColors::darkChanged, this,
+                                [&](bool dark) { heard.append(dark); });
     QTRY_COMPARE(portal.reads, 1);
 
     portal.setColorScheme(1);
     QTRY_COMPARE(heard, QList<bool>{true});
-    QVERIFY(reader.prefersDark());
+    QVERIFY(reader.isDark());
 
     // Other settings, and values the portal does not define, change nothing.
     FakePortal::announce(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "fake-portal"),
@@ -47,9 +48,9 @@ private slots:
     portal.setColorScheme(0);
     QTRY_COMPARE(heard, (QList<bool>{true, false}));
 
-    reader.unsubscribe(subscription);
+    disconnect(subscription);
     portal.setColorScheme(1);
-    QTRY_VERIFY(reader.prefersDark());
+    QTRY_VERIFY(reader.isDark());
     QCOMPARE(heard, (QList<bool>{true, false}));
   }
 
@@ -60,11 +61,12 @@ private slots:
     QTRY_COMPARE(portal.reads, 1);
     QDBusConnection impostor = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "other");
     QList<bool> heard;
-    reader.subscribe([&](bool dark) { heard.append(dark); });
+    connect(&reader, &mirlo::plugins::SystemColors::darkChanged, this,
+            [&](bool dark) { heard.append(dark); });
     FakePortal::announce(impostor, "org.freedesktop.appearance", "color-scheme", 1);
     portal.setColorScheme(0);  // no change, unless the impostor's announcement was believed
     portal.setColorScheme(1);
-    QTRY_VERIFY(reader.prefersDark());
+    QTRY_VERIFY(reader.isDark());
     QTest::qWait(100);
     QCOMPARE(heard, QList<bool>{true});
     QDBusConnection::disconnectFromBus("other");
@@ -74,7 +76,7 @@ private slots:
     QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(FakePortal::kService));
     mirlo::plugins::PortalSystemColors reader;
     QTest::qWait(200);
-    QVERIFY(!reader.prefersDark());
+    QVERIFY(!reader.isDark());
   }
 
   void registersThroughTheEngine() {
@@ -90,7 +92,18 @@ private slots:
         MirloEngineGetRegistrarForPlugin(engine, mirlo::plugins::kSystemColorsPluginName));
     mirlo::plugins::SystemColors* reader = mirlo::plugins::findSystemColors(engine);
     QVERIFY(reader);
-    QTRY_VERIFY(reader->prefersDark());
+    QTRY_VERIFY(reader->isDark());
+    // What the application sees without linking the plug-in: a QObject and its property.
+    auto* published = static_cast<QObject*>(
+        MirloEngineFindPlugin(engine, mirlo::plugins::kSystemColorsPluginName));
+    QCOMPARE(published->property("dark"), QVariant(true));
+    const QMetaProperty dark =
+        published->metaObject()->property(published->metaObject()->indexOfProperty("dark"));
+    QVERIFY(dark.hasNotifySignal());
+    QSignalSpy changes(published, dark.notifySignal());
+    portal.setColorScheme(2);
+    QTRY_COMPARE(changes.count(), 1);
+    QCOMPARE(published->property("dark"), QVariant(false));
     MirloEngineDestroy(engine);
   }
 };

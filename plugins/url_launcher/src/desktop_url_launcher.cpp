@@ -17,7 +17,7 @@ bool DesktopUrlLauncher::isLaunchable(const QUrl& url) {
   return false;
 }
 
-QCoro::Task<bool> DesktopUrlLauncher::canLaunch(QUrl url) { co_return isLaunchable(url); }
+bool DesktopUrlLauncher::canLaunch(const QUrl& url) { return isLaunchable(url); }
 
 bool DesktopUrlLauncher::launch(const QUrl& url, const QString& /*windowName*/) {
   return isLaunchable(url) && QDesktopServices::openUrl(url);

@@ -1,15 +1,15 @@
 #include <mirlo/plugins/fake_url_launcher.h>
 
-#include <qcoro/qcorotimer.h>
-
-#include <chrono>
-
 namespace mirlo::plugins {
 
-QCoro::Task<bool> FakeUrlLauncher::canLaunch(QUrl url) {
+void FakeUrlLauncher::publish(MirloEngineRef engine) {
+  MirloPluginRegistrarPublish(MirloEngineGetRegistrarForPlugin(engine, kUrlLauncherPluginName),
+                              static_cast<QObject*>(this), nullptr);
+}
+
+bool FakeUrlLauncher::canLaunch(const QUrl& url) {
   queries_.append(url);
-  co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-  co_return rule_(url);
+  return rule_(url);
 }
 
 bool FakeUrlLauncher::launch(const QUrl& url, const QString& windowName) {

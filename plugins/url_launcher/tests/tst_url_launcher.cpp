@@ -6,7 +6,6 @@
 #include <QtGui/QDesktopServices>
 #include <QtTest/QtTest>
 
-#include <qcoro/qcorotask.h>
 
 // Stands in for the browser and the mail program: QDesktopServices hands it the addresses.
 class Handler : public QObject {
@@ -57,41 +56,65 @@ private slots:
     QFETCH(QUrl, url);
     QFETCH(bool, launchable);
     mirlo::plugins::DesktopUrlLauncher launcher;
-    QCOMPARE(QCoro::waitFor(launcher.canLaunch(url)), launchable);
+    QCOMPARE(launcher.canLaunch(url), launchable);
     QCOMPARE(launcher.launch(url, QStringLiteral("_blank")), launchable);
     QCOMPARE(handler_.opened, launchable ? QList<QUrl>{url} : QList<QUrl>{});
   }
 
   void registersThroughTheEngine() {
-    const QByteArray library(ENGINE_LIBRARY);  // any existing file will do: nothing is loaded
-    MirloEngineProject project{};
-    project.struct_size = sizeof project;
-    project.app_library_path = library.constData();
-    MirloEngineRef engine = MirloEngineCreate(&project);
+    MirloEngineRef engine = makeEngine();
     QVERIFY(engine);
     QCOMPARE(mirlo::plugins::findUrlLauncher(engine), nullptr);
-
     UrlLauncherPluginRegister(
         MirloEngineGetRegistrarForPlugin(engine, mirlo::plugins::kUrlLauncherPluginName));
-    mirlo::plugins::UrlLauncher* launcher = mirlo::plugins::findUrlLauncher(engine);
-    QVERIFY(launcher);
-    QVERIFY(QCoro::waitFor(launcher->canLaunch(QUrl("https://example.org/"))));
-    QVERIFY(launcher->launch(QUrl("https://example.org/"), QStringLiteral("_blank")));
+    QVERIFY(mirlo::plugins::findUrlLauncher(engine));
+
+    // The application's way in: the published QObject's invokable methods.
+    auto* published = static_cast<QObject*>(
+        MirloEngineFindPlugin(engine, mirlo::plugins::kUrlLauncherPluginName));
+    bool answer = false;
+    QVERIFY(QMetaObject::invokeMethod(published, "canLaunch", Q_RETURN_ARG(bool, answer),
+                                      Q_ARG(QUrl, QUrl("https://example.org/"))));
+    QVERIFY(answer);
+    QVERIFY(QMetaObject::invokeMethod(published, "canLaunch", Q_RETURN_ARG(bool, answer),
+                                      Q_ARG(QUrl, QUrl("javascript:alert(1)"))));
+    QVERIFY(!answer);
+    QVERIFY(QMetaObject::invokeMethod(published, "launch", Q_RETURN_ARG(bool, answer),
+                                      Q_ARG(QUrl, QUrl("https://example.org/")),
+                                      Q_ARG(QString, QStringLiteral("_blank"))));
+    QVERIFY(answer);
     QCOMPARE(handler_.opened, QList<QUrl>{QUrl("https://example.org/")});
     MirloEngineDestroy(engine);
   }
 
-  void fakeAnswersOnALaterTurnAndRecords() {
+  void fakeIsFoundLikeTheRealOneAndOpensNothing() {
+    MirloEngineRef engine = makeEngine();
+    QVERIFY(engine);
     mirlo::plugins::FakeUrlLauncher fake;
     fake.setLaunchable([](const QUrl& url) { return url.scheme() == "https"; });
-    auto pending = fake.canLaunch(QUrl("ftp://x"));
-    QVERIFY(!pending.isReady());
-    QVERIFY(!QCoro::waitFor(std::move(pending)));
+    fake.publish(engine);
+    QCOMPARE(mirlo::plugins::findUrlLauncher(engine), &fake);
+    auto* published = static_cast<QObject*>(
+        MirloEngineFindPlugin(engine, mirlo::plugins::kUrlLauncherPluginName));
+    bool answer = true;
+    QVERIFY(QMetaObject::invokeMethod(published, "canLaunch", Q_RETURN_ARG(bool, answer),
+                                      Q_ARG(QUrl, QUrl("ftp://x"))));
+    QVERIFY(!answer);
     QVERIFY(fake.launch(QUrl("https://a.example"), QStringLiteral("_blank")));
     QCOMPARE(fake.queries(), QList<QUrl>{QUrl("ftp://x")});
-    QCOMPARE(fake.launches().size(), 1);
-    QCOMPARE(fake.launches().first().windowName, QStringLiteral("_blank"));
+    QCOMPARE(fake.launches(), (QList<mirlo::plugins::FakeUrlLauncher::Launch>{
+                                  {QUrl("https://a.example"), QStringLiteral("_blank")}}));
     QVERIFY(handler_.opened.isEmpty());
+    MirloEngineDestroy(engine);  // the test's fake is not destroyed with the engine
+  }
+
+private:
+  static MirloEngineRef makeEngine() {
+    static const QByteArray library(ENGINE_LIBRARY);  // any existing file: nothing is loaded
+    MirloEngineProject project{};
+    project.struct_size = sizeof project;
+    project.app_library_path = library.constData();
+    return MirloEngineCreate(&project);
   }
 };
 

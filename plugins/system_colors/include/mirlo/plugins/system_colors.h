@@ -1,11 +1,13 @@
 // The system colour reader plug-in: whether the user asked the system for dark applications,
-// and when that changes while the application runs. The host registers it; the application
-// finds it through the engine with findSystemColors().
+// followed while the application runs. The host registers it; the application finds it by
+// name through the engine. The published instance is a QObject whose property "dark" (with its
+// notify signal) the application can read and follow through the meta-object alone, without
+// linking this library.
 #pragma once
 
 #include <mirlo/engine.h>
 
-#include <functional>
+#include <QtCore/QObject>
 
 #if defined(_WIN32) && !defined(MIRLO_PLUGIN_STATIC)
 #if defined(MIRLO_SYSTEM_COLORS_BUILDING)
@@ -21,30 +23,37 @@ namespace mirlo::plugins {
 
 inline constexpr char kSystemColorsPluginName[] = "system_colors";
 
-class SystemColors {
-public:
-  using Listener = std::function<void(bool prefersDark)>;
-
-  virtual ~SystemColors() = default;
-
+class MIRLO_SYSTEM_COLORS_EXPORT SystemColors : public QObject {
+  Q_OBJECT
   // True when the system asks applications for dark colours; false for light or no preference
-  // (also while the system's answer is still on its way, or when there is no answer).
-  virtual bool prefersDark() const = 0;
+  // (also while the system's answer is on its way, or when there is none).
+  Q_PROPERTY(bool dark READ isDark NOTIFY darkChanged)
 
-  // Calls listener on the GUI thread with the new value each time the preference changes.
-  // Returns a subscription that unsubscribe() ends.
-  virtual int subscribe(Listener listener) = 0;
-  virtual void unsubscribe(int subscription) = 0;
+public:
+  bool isDark() const { return dark_; }
+
+signals:
+  void darkChanged(bool dark);
+
+protected:
+  using QObject::QObject;
+  // Records what the system reported; only an actual change is announced.
+  void update(bool dark);
+
+private:
+  bool dark_ = false;
 };
 
 // The reader the host registered with the engine, or null.
 inline SystemColors* findSystemColors(MirloEngineRef engine) {
-  return static_cast<SystemColors*>(MirloEngineFindPlugin(engine, kSystemColorsPluginName));
+  return qobject_cast<SystemColors*>(
+      static_cast<QObject*>(MirloEngineFindPlugin(engine, kSystemColorsPluginName)));
 }
 
 }  // namespace mirlo::plugins
 
 extern "C" {
-// Publishes the platform's reader through registrar (obtained for kSystemColorsPluginName).
+// Publishes the platform's reader (as a QObject*) through the registrar obtained for
+// kSystemColorsPluginName.
 MIRLO_SYSTEM_COLORS_EXPORT void SystemColorsPluginRegister(MirloPluginRegistrarRef registrar);
 }

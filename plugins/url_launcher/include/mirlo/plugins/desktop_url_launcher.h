@@ -8,11 +8,14 @@
 namespace mirlo::plugins {
 
 class MIRLO_URL_LAUNCHER_EXPORT DesktopUrlLauncher : public UrlLauncher {
+  Q_OBJECT
 public:
+  using UrlLauncher::UrlLauncher;
+
   // The launchable addresses: well-formed http, https, mailto and file addresses.
   static bool isLaunchable(const QUrl& url);
 
-  QCoro::Task<bool> canLaunch(QUrl url) override;
+  bool canLaunch(const QUrl& url) override;
   bool launch(const QUrl& url, const QString& windowName) override;
 };
 

@@ -1,14 +1,18 @@
 // The URL launcher plug-in: opens addresses with the system's default handler (the browser for
-// web pages, the mail program for mailto:). The host registers it; the application finds it
-// through the engine with findUrlLauncher().
+// web pages, the mail program for mailto:). The host registers it; the application finds it by
+// name through the engine. The published instance is a QObject with the invokable methods
+//   bool canLaunch(QUrl)               whether launch() would hand the address to a handler
+//   bool launch(QUrl, QString window)  hands it over; window names the browser window where a
+//                                      platform can target one ("_blank": a new one)
+// so the application can call it through the meta-object alone, without linking this library,
+// and wrap the answers in its own asynchronous launcher.
 #pragma once
 
 #include <mirlo/engine.h>
 
+#include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QUrl>
-
-#include <qcoro/qcorotask.h>
 
 #if defined(_WIN32) && !defined(MIRLO_PLUGIN_STATIC)
 #if defined(MIRLO_URL_LAUNCHER_BUILDING)
@@ -24,28 +28,26 @@ namespace mirlo::plugins {
 
 inline constexpr char kUrlLauncherPluginName[] = "url_launcher";
 
-class UrlLauncher {
+class MIRLO_URL_LAUNCHER_EXPORT UrlLauncher : public QObject {
+  Q_OBJECT
 public:
-  virtual ~UrlLauncher() = default;
+  Q_INVOKABLE virtual bool canLaunch(const QUrl& url) = 0;
+  Q_INVOKABLE virtual bool launch(const QUrl& url, const QString& windowName) = 0;
 
-  // Whether launch() would hand url to a handler. Asynchronous, as the answer may come from
-  // the system.
-  virtual QCoro::Task<bool> canLaunch(QUrl url) = 0;
-
-  // Hands url to the system's default handler. windowName names the browser window where a
-  // platform can target one ("_blank" for a new one); desktop handlers ignore it. Returns
-  // whether the address was handed over.
-  virtual bool launch(const QUrl& url, const QString& windowName) = 0;
+protected:
+  using QObject::QObject;
 };
 
 // The launcher the host registered with the engine, or null.
 inline UrlLauncher* findUrlLauncher(MirloEngineRef engine) {
-  return static_cast<UrlLauncher*>(MirloEngineFindPlugin(engine, kUrlLauncherPluginName));
+  return qobject_cast<UrlLauncher*>(
+      static_cast<QObject*>(MirloEngineFindPlugin(engine, kUrlLauncherPluginName)));
 }
 
 }  // namespace mirlo::plugins
 
 extern "C" {
-// Publishes the platform's launcher through registrar (obtained for kUrlLauncherPluginName).
+// Publishes the platform's launcher (as a QObject*) through the registrar obtained for
+// kUrlLauncherPluginName.
 MIRLO_URL_LAUNCHER_EXPORT void UrlLauncherPluginRegister(MirloPluginRegistrarRef registrar);
 }

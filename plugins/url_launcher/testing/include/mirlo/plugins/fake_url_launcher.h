@@ -1,6 +1,6 @@
-// Test double of the URL launcher: answers canLaunch from a rule the test sets (on the next
-// turn of the event loop, like a real platform answer) and records what it was asked to open
-// instead of opening anything.
+// Test double of the URL launcher plug-in: answers canLaunch from a rule the test sets and
+// records what it was asked to open instead of opening anything. Publish it through an
+// engine's registrar (publish()) so that the application finds it as it finds the real one.
 #pragma once
 
 #include <mirlo/plugins/url_launcher.h>
@@ -12,6 +12,7 @@
 namespace mirlo::plugins {
 
 class FakeUrlLauncher : public UrlLauncher {
+  Q_OBJECT
 public:
   struct Launch {
     QUrl url;
@@ -19,10 +20,15 @@ public:
     bool operator==(const Launch&) const = default;
   };
 
+  using UrlLauncher::UrlLauncher;
+
   // By default every address can be launched.
   void setLaunchable(std::function<bool(const QUrl&)> rule) { rule_ = std::move(rule); }
 
-  QCoro::Task<bool> canLaunch(QUrl url) override;
+  // Publishes this launcher under its plug-in name; the test keeps ownership.
+  void publish(MirloEngineRef engine);
+
+  bool canLaunch(const QUrl& url) override;
   bool launch(const QUrl& url, const QString& windowName) override;
 
   const QList<QUrl>& queries() const { return queries_; }

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The local development stack, every server on loopback at the ports the development build's
+# configuration (config/devstack.cmake) points at:
+#   Firebase Authentication emulator 9099 (project demo-mirlos), provider facade 9199,
+#   Google OAuth stand-in 9400, record service 8080, points service 8081.
+#
+#   scripts/devstack.sh start STATE_DIR     starts them all and waits until each answers
+#   scripts/devstack.sh stop STATE_DIR      stops what start started
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+action=${1:-}
+state=${2:-}
+if [[ -z $action || -z $state ]]; then
+  echo "usage: $0 start|stop STATE_DIR" >&2
+  exit 2
+fi
+mkdir -p "$state"
+state=$(cd "$state" && pwd)
+config() { sed -n "s/^set(MIRLO_$1 *\"\\(.*\\)\")/\\1/p" config/devstack.cmake; }
+
+wait_for() {  # name url
+  for _ in $(seq 1 300); do
+    curl -s -o /dev/null "$2" && return 0
+    sleep 0.5
+  done
+  echo "devstack: $1 did not answer at $2" >&2
+  return 1
+}
+
+start_background() {  # name command...
+  local name=$1
+  shift
+  setsid "$@" >"$state/$name.log" 2>&1 &
+  echo $! >"$state/$name.pid"
+}
+
+case $action in
+start)
+  devstack/auth-emulator/start.sh 9099 "$state/auth-emulator" demo-mirlos
+  if [[ -f devstack/oidc/server.mjs ]]; then
+    start_background oidc node devstack/oidc/server.mjs --client-id "$(config GOOGLE_CLIENT_ID)" \
+      --client-secret "$(config GOOGLE_CLIENT_SECRET)" --port 9400
+    wait_for "Google OAuth stand-in" http://127.0.0.1:9400/.well-known/openid-configuration
+    start_background facade node devstack/oidc/facade.mjs --emulator http://127.0.0.1:9099 \
+      --oidc http://127.0.0.1:9400 --port 9199
+    wait_for "provider facade" http://127.0.0.1:9199/
+  fi
+  start_background record-service build/dev/services/bin/mirlo-record-service --port 8080 \
+    --database "$state/records.sqlite" --mode emulator --project demo-mirlos
+  start_background points-service build/dev/services/bin/mirlo-points-service --port 8081
+  wait_for "record service" http://127.0.0.1:8080/
+  wait_for "points service" http://127.0.0.1:8081/
+  echo "devstack: running (logs in $state)"
+  ;;
+stop)
+  for pidfile in "$state"/*.pid; do
+    [[ -e $pidfile ]] || continue
+    kill -- -"$(cat "$pidfile")" 2>/dev/null || kill "$(cat "$pidfile")" 2>/dev/null || true
+    rm -f "$pidfile"
+  done
+  devstack/auth-emulator/stop.sh "$state/auth-emulator" || true
+  ;;
+*)
+  echo "usage: $0 start|stop STATE_DIR" >&2
+  exit 2
+  ;;
+esac
