@@ -1,11 +1,18 @@
 #include "app_startup_steps.h"
 
+#include "src/current_user.h"
 #include "src/module_registration.h"
 #include "src/platform_services.h"
 #include "src/theme.h"
 #include "src/translation_root.h"
 
 #include <mirlo/app_interface.h>
+#include <mirlo/build_config.h>
+#include <mirlo/firebase/firebase_app.h>
+#include <mirlo/firebase/firebase_auth.h>
+#include <mirlo/firebase/user.h>
+#include <mirlo/plugins/firebase_auth.h>
+#include <mirlo/plugins/firebase_core.h>
 #include <mirlo/key_value_store.h>
 
 #include <stdexcept>
@@ -20,7 +27,18 @@ void AppStartupSteps::initializeToolkitBindings() {
 
 void AppStartupSteps::useDeviceLocale() { LocaleSettings::instance().useDeviceLocale(); }
 
-QCoro::Task<> AppStartupSteps::initializeFirebase(const FirebaseOptions&) { co_return; }
+QCoro::Task<> AppStartupSteps::initializeFirebase(const firebase::FirebaseOptions& options) {
+  CurrentUser::setSource({});  // nobody is signed in until the identity platform says so
+  plugins::FirebaseCore* core = plugins::findFirebaseCore(engine_);
+  if (!core) throw std::runtime_error("the \"firebase_core\" plug-in is not registered");
+  firebase::FirebaseApp* app = co_await core->initializeApp(options);
+  plugins::FirebaseAuthentication* auth = plugins::findFirebaseAuthentication(engine_);
+  if (!auth) throw std::runtime_error("the \"firebase_auth\" plug-in is not registered");
+  // No network is used here: the client only brings back the user kept from the last run.
+  co_await auth->initialize(*app, {QUrl(QString::fromUtf8(config::IDENTITY_TOOLKIT_URL)),
+                                   QUrl(QString::fromUtf8(config::SECURE_TOKEN_URL))});
+  CurrentUser::setSource([auth] { return auth->instance() && auth->instance()->currentUser(); });
+}
 
 QCoro::Task<> AppStartupSteps::registerGoogleSignIn() {
   KeyValueStore* store = PlatformServices::keyValueStore();

@@ -15,7 +15,7 @@ public:
 
   void initializeToolkitBindings() override;
   void useDeviceLocale() override;
-  QCoro::Task<> initializeFirebase(const FirebaseOptions& options) override;
+  QCoro::Task<> initializeFirebase(const firebase::FirebaseOptions& options) override;
   QCoro::Task<> registerGoogleSignIn() override;
   void takeLocaleSettings() override;
   void createRoot() override;

@@ -10,13 +10,24 @@
 #define MIRLO_APP_EXPORT __attribute__((visibility("default")))
 #endif
 
+namespace {
+
+// The steps live in the coroutine's frame until start-up has finished, after mirlo_app_main
+// has returned.
+QCoro::Task<> start(MirloEngineRef engine) {
+  mirlo::AppStartupSteps steps(engine);
+  co_await mirlo::runMain(steps);
+}
+
+}  // namespace
+
 extern "C" MIRLO_APP_EXPORT void mirlo_app_register_platform_services(MirloEngineRef engine) {
+  // Nothing of an earlier engine in this process may stay installed.
+  mirlo::PlatformServices::reset();
   mirlo::installPlatformServices(mirlo::platformServiceInstallers(
       [engine](const char* name) { return MirloEngineFindPlugin(engine, name); }));
 }
 
 extern "C" MIRLO_APP_EXPORT void mirlo_app_main(MirloEngineRef engine, int, const char* const*) {
-  // The steps live as long as the process: start-up finishes after this function has returned.
-  static auto* steps = new mirlo::AppStartupSteps(engine);
-  mirlo::runMain(*steps);
+  start(engine);
 }

@@ -8,6 +8,7 @@ IconImage {
 
     width: size
     height: size
-    sourceSize: Qt.size(size, size)
+    sourceSize.width: size
+    sourceSize.height: size
     source: glyph ? "../static/icons/" + glyph + ".svg" : ""
 }

@@ -16,6 +16,12 @@ Item {
         darkBrightness: Theme.dark
     }
 
+    // The controller's screen takes its texts from the provider: a new language renders it again.
+    Connections {
+        target: TranslationProvider
+        function onTranslationsChanged() { homeState.render() }
+    }
+
     Loader {
         anchors.fill: parent
         sourceComponent: homeState.content === MyHomePageState.ConsentPage ? consentSlot

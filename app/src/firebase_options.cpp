@@ -4,8 +4,8 @@
 
 namespace mirlo {
 
-const FirebaseOptions& DefaultFirebaseOptions::currentPlatform() {
-  static const FirebaseOptions options{
+const firebase::FirebaseOptions& DefaultFirebaseOptions::currentPlatform() {
+  static const firebase::FirebaseOptions options{
       QString::fromUtf8(config::FIREBASE_API_KEY),
       QString::fromUtf8(config::FIREBASE_APP_ID),
       QString::fromUtf8(config::FIREBASE_MESSAGING_SENDER_ID),

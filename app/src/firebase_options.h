@@ -2,24 +2,13 @@
 // project, the same record on every platform. Its values are fixed when the application is built.
 #pragma once
 
-#include <QtCore/QString>
+#include <mirlo/firebase/firebase_options.h>
 
 namespace mirlo {
 
-struct FirebaseOptions {
-  QString apiKey;
-  QString appId;
-  QString messagingSenderId;
-  QString projectId;
-  QString authDomain;
-  QString storageBucket;
-
-  bool operator==(const FirebaseOptions&) const = default;
-};
-
 class DefaultFirebaseOptions {
 public:
-  static const FirebaseOptions& currentPlatform();
+  static const firebase::FirebaseOptions& currentPlatform();
 };
 
 }  // namespace mirlo

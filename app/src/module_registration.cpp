@@ -12,7 +12,8 @@ void registerMirloModule(QQmlEngine* engine) {
   // The screens are drawn for Material only; without this the platform's default style
   // (Fusion on a Linux desktop) would be chosen. Must happen before the first screen imports
   // the controls.
-  QQuickStyle::setStyle(QStringLiteral("Material"));
+  const QString material = QStringLiteral("Material");
+  if (QQuickStyle::name() != material) QQuickStyle::setStyle(material);
   static const bool registered = [] {
     qml_register_types_Mirlo();
     return true;

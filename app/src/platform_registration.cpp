@@ -19,7 +19,7 @@ std::vector<PlatformServiceInstaller> platformServiceInstallers(
              std::make_unique<WellKnownPaths>(WellKnownPaths::current()));
        }},
       {QStringLiteral("key-value store"),
-       [] { PlatformServices::setKeyValueStore(std::make_unique<SettingsKeyValueStore>()); }},
+       [] { PlatformServices::setKeyValueStore(std::make_shared<SettingsKeyValueStore>()); }},
       {QStringLiteral("URL launcher"),
        [findPlugin = std::move(findPlugin)] {
          PlatformServices::setUrlLauncher(&findUrlLauncherPlugin(findPlugin));

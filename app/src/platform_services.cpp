@@ -15,7 +15,7 @@ namespace {
 struct Services {
   std::unique_ptr<DeviceInfo> deviceInfo;
   std::unique_ptr<WellKnownPaths> wellKnownPaths;
-  std::unique_ptr<KeyValueStore> keyValueStore;
+  std::shared_ptr<KeyValueStore> keyValueStore;
   plugins::UrlLauncher* urlLauncher = nullptr;
 };
 
@@ -30,6 +30,9 @@ Services& services() {
 DeviceInfo* PlatformServices::deviceInfo() { return services().deviceInfo.get(); }
 WellKnownPaths* PlatformServices::wellKnownPaths() { return services().wellKnownPaths.get(); }
 KeyValueStore* PlatformServices::keyValueStore() { return services().keyValueStore.get(); }
+std::shared_ptr<KeyValueStore> PlatformServices::sharedKeyValueStore() {
+  return services().keyValueStore;
+}
 plugins::UrlLauncher* PlatformServices::urlLauncher() { return services().urlLauncher; }
 
 void PlatformServices::setDeviceInfo(std::unique_ptr<DeviceInfo> service) {
@@ -38,7 +41,7 @@ void PlatformServices::setDeviceInfo(std::unique_ptr<DeviceInfo> service) {
 void PlatformServices::setWellKnownPaths(std::unique_ptr<WellKnownPaths> service) {
   services().wellKnownPaths = std::move(service);
 }
-void PlatformServices::setKeyValueStore(std::unique_ptr<KeyValueStore> service) {
+void PlatformServices::setKeyValueStore(std::shared_ptr<KeyValueStore> service) {
   services().keyValueStore = std::move(service);
 }
 void PlatformServices::setUrlLauncher(plugins::UrlLauncher* service) {

@@ -18,7 +18,7 @@ public:
   // 2. The translation catalogue follows the device's locale from here on.
   virtual void useDeviceLocale() = 0;
   // 3. The Firebase client of the default application instance.
-  virtual QCoro::Task<> initializeFirebase(const FirebaseOptions& options) = 0;
+  virtual QCoro::Task<> initializeFirebase(const firebase::FirebaseOptions& options) = 0;
   // 4. The desktop Google sign-in client, installed for the whole process.
   virtual QCoro::Task<> registerGoogleSignIn() = 0;
   // 5. The process-wide locale settings.

@@ -2,6 +2,7 @@
 
 #include "toolkit_localization.h"
 
+#include <QtCore/QPointer>
 #include <QtQml/QQmlEngine>
 
 namespace mirlo {
@@ -18,8 +19,8 @@ TranslationProvider& TranslationRoot::create(LocaleSettings& settings, QQmlEngin
   if (root()) return *root();
   // Lives as long as the process, like the root it stands for.
   root() = new TranslationProvider(settings);
-  const auto localiseToolkit = [engine] {
-    ToolkitLocalization::instance().apply(root()->locale().toQLocale(), engine);
+  const auto localiseToolkit = [engine = QPointer<QQmlEngine>(engine)] {
+    ToolkitLocalization::instance().apply(root()->locale().toQLocale(), engine.data());
   };
   QObject::connect(root(), &TranslationProvider::translationsChanged, root(), localiseToolkit);
   localiseToolkit();

@@ -4,9 +4,12 @@
 #include "current_user.h"
 #include "home_slots.h"
 #include "my_home_page_state.h"
+#include "consent_page_state.h"
 #include "out.h"
+#include "overlay_host.h"
 #include "platform_services.h"
 #include "theme.h"
+#include "translation_root.h"
 
 #include <mirlo/plugins/fake_url_launcher.h>
 #include <mirlo/translations/locale_settings.h>
@@ -115,6 +118,26 @@ private slots:
     QTRY_VERIFY(item("mainFrame"));
   }
 
+  void consentByKeyboardAlone() {
+    start(false, false);
+    const auto press = [this](Qt::Key key) { QTest::keyClick(view_.get(), key); };
+    press(Qt::Key_Tab);  // the terms box
+    QVERIFY(findItem(item("termsRow"), "box")->hasActiveFocus());
+    press(Qt::Key_Space);
+    press(Qt::Key_Tab);  // the terms link
+    QVERIFY(findItem(item("termsRow"), "link")->hasActiveFocus());
+    press(Qt::Key_Return);
+    QTRY_COMPARE(launcher_.launches().size(), 1);
+    press(Qt::Key_Tab);  // the privacy box
+    press(Qt::Key_Space);
+    press(Qt::Key_Tab);  // the privacy link
+    press(Qt::Key_Tab);  // the start button
+    QVERIFY(item("startButton")->hasActiveFocus());
+    press(Qt::Key_Space);
+    QTRY_VERIFY(item("signInSlot"));
+    QCOMPARE(store_->values.value("consent"), QVariant(true));
+  }
+
   void signedInUserWithConsentSeesTheMainFrame() {
     start(true, true);
     QTRY_VERIFY(item("mainFrame"));
@@ -213,6 +236,25 @@ private slots:
     QCOMPARE(item("addButton")->property("toolTip").toString(), texts->tooltip());
   }
 
+  void aNewLanguageWhileRunning() {
+    start(true, true);
+    QTRY_VERIFY(item("mainFrame"));
+    TranslationProvider& provider = TranslationRoot::provider();
+    Translations* before = provider.translations();
+    Translations* other = LocaleSettings::instance().translations(
+        before->locale() == AppLocale::ja ? AppLocale::es : AppLocale::ja);
+    const QString kindTab = item("kindTab0")->property("text").toString();
+    QSignalSpy renders(home(), &MyHomePageState::rendered);
+
+    provider.publish(other);
+    QCOMPARE(renders.size(), 1);
+    QCOMPARE(findItem(item("bottomItem0"), "label")->property("text").toString(), other->bottom_1());
+    // The kind tabs were labelled once, when the controller was made.
+    QCOMPARE(item("kindTab0")->property("text").toString(), kindTab);
+
+    provider.publish(before);
+  }
+
   void consentSentencesInReadingOrder() {
     start(false, false);
     const Translations* texts = LocaleSettings::instance().currentTranslations();
@@ -232,6 +274,36 @@ private slots:
                                                               : before->x() + before->width();
     QCOMPARE(link->x(), linkStart);
     QCOMPARE(after->x(), link->x() + link->width());
+  }
+
+  void overlayTakesEveryClickWhileLoading() {
+    start(false, false);
+    auto* consent = root()->findChild<ConsentPageState*>("consentState");
+    QVERIFY(consent);
+    OverlayHost::instance().showLoading();
+    QTRY_VERIFY(item("overlayMask")->isVisible());
+    QCOMPARE(item("toastText")->property("text").toString(), QString("loading..."));
+    clickIn("termsRow", "box");
+    QVERIFY(!consent->termsAccepted());
+
+    // A toast does not block: the page below takes the click.
+    OverlayHost::instance().showSuccess("Grant Success!");
+    QCOMPARE(item("toastText")->property("text").toString(), QString("Grant Success!"));
+    clickIn("termsRow", "box");
+    QVERIFY(consent->termsAccepted());
+    OverlayHost::instance().dismiss();
+    QVERIFY(!item("overlayMask")->isVisible());
+  }
+
+  void onlyLinkPiecesShowAHand() {
+    start(false, false);
+    for (const QString row : {"termsRow", "privacyRow"}) {
+      QQuickItem* link = findItem(item(row), "link");
+      QCOMPARE(link->childItems().size(), 1);
+      QCOMPARE(link->childItems().first()->cursor().shape(), Qt::PointingHandCursor);
+      QVERIFY(findItem(item(row), "before")->childItems().isEmpty());
+      QVERIFY(findItem(item(row), "after")->childItems().isEmpty());
+    }
   }
 
   void darkBrightness() {

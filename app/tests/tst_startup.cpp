@@ -21,13 +21,13 @@ class RecordingSteps final : public QObject, public StartupSteps {
   Q_OBJECT
 public:
   QStringList steps;
-  FirebaseOptions firebaseOptions;
+  firebase::FirebaseOptions firebaseOptions;
   bool firebaseFails = false;
   bool signInFails = false;
 
   void initializeToolkitBindings() override { steps << "toolkit"; }
   void useDeviceLocale() override { steps << "locale"; }
-  QCoro::Task<> initializeFirebase(const FirebaseOptions& options) override {
+  QCoro::Task<> initializeFirebase(const firebase::FirebaseOptions& options) override {
     steps << "firebase:start";
     firebaseOptions = options;
     co_await qCoro(this, &RecordingSteps::releaseFirebase);
@@ -92,7 +92,7 @@ private slots:
   }
 
   void firebaseOptionsAreTheBuildConfiguration() {
-    const FirebaseOptions& options = DefaultFirebaseOptions::currentPlatform();
+    const firebase::FirebaseOptions& options = DefaultFirebaseOptions::currentPlatform();
     QCOMPARE(&options, &DefaultFirebaseOptions::currentPlatform());
     QCOMPARE(options.apiKey, QString(config::FIREBASE_API_KEY));
     QCOMPARE(options.appId, QString(config::FIREBASE_APP_ID));

@@ -1,0 +1,204 @@
+// The application library as the engine runs it: platform services, start-up and the mounted
+// root, through the engine's C interface as a host drives it.
+#include <mirlo/app_interface.h>
+#include <mirlo/engine.h>
+#include <mirlo/plugins/fake_url_launcher.h>
+#include <mirlo/plugins/firebase_auth.h>
+#include <mirlo/plugins/firebase_core.h>
+#include <mirlo/plugins/system_colors.h>
+
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSettings>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryFile>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QtTest>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+class FixedSystemColors final : public mirlo::plugins::SystemColors {
+public:
+  bool dark = false;
+  bool prefersDark() const override { return dark; }
+  int subscribe(Listener) override { return 1; }
+  void unsubscribe(int) override {}
+};
+
+// Standard output (the debug log) of the engine and the application while it lives.
+class StandardOutput {
+public:
+  StandardOutput() {
+    if (!file_.open()) qFatal("cannot make a temporary file");
+    std::fflush(stdout);
+    saved_ = dup(STDOUT_FILENO);
+    dup2(file_.handle(), STDOUT_FILENO);
+  }
+  ~StandardOutput() { restore(); }
+  QStringList lines() {
+    restore();
+    file_.seek(0);
+    // QtTest reports the toolkit's messages there too ("QWARN  : ...", indented continuations).
+    static const QRegularExpression testOutput(QStringLiteral("^(Q[A-Z]+ +:|\\s)"));
+    QStringList lines = QString::fromUtf8(file_.readAll()).split('\n', Qt::SkipEmptyParts);
+    lines.removeIf([](const QString& line) { return testOutput.match(line).hasMatch(); });
+    return lines;
+  }
+
+private:
+  void restore() {
+    if (saved_ < 0) return;
+    std::fflush(stdout);
+    dup2(saved_, STDOUT_FILENO);
+    close(saved_);
+    saved_ = -1;
+  }
+  QTemporaryFile file_;
+  int saved_ = -1;
+};
+
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+  if (!root) return nullptr;
+  if (root->objectName() == name) return root;
+  for (QQuickItem* child : root->childItems())
+    if (QQuickItem* found = findItem(child, name)) return found;
+  return nullptr;
+}
+
+// The plug-ins outlive every engine of the test, so that no engine destroys them.
+FixedSystemColors systemColors;
+mirlo::plugins::FakeUrlLauncher urlLauncher;
+
+// An engine running the real application library, with the plug-ins a host registers.
+struct RunningApp {
+  MirloViewControllerRef controller = nullptr;
+  MirloEngineRef engine = nullptr;
+
+  explicit RunningApp(bool withUrlLauncher, bool withFirebase = false) {
+    MirloEngineProject project{};
+    project.struct_size = sizeof(project);
+    project.assets_path = "data/assets";
+    project.icu_data_path = "data/icudtl.dat";
+    project.app_library_path = APP_LIBRARY;
+    MirloEngineRef created = MirloEngineCreate(&project);
+    if (!created) return;
+    MirloPluginRegistrarPublish(
+        MirloEngineGetRegistrarForPlugin(created, mirlo::plugins::kSystemColorsPluginName),
+        &systemColors, nullptr);
+    if (withUrlLauncher)
+      MirloPluginRegistrarPublish(
+          MirloEngineGetRegistrarForPlugin(created, mirlo::plugins::kUrlLauncherPluginName),
+          &urlLauncher, nullptr);
+    if (withFirebase) {
+      FirebaseAuthPluginRegister(
+          MirloEngineGetRegistrarForPlugin(created, mirlo::plugins::kFirebaseAuthPluginName));
+      FirebaseCorePluginRegister(
+          MirloEngineGetRegistrarForPlugin(created, mirlo::plugins::kFirebaseCorePluginName));
+    }
+    controller = MirloViewControllerCreate(1280, 720, created);
+    engine = MirloViewControllerGetEngine(controller);
+  }
+  ~RunningApp() { MirloViewControllerDestroy(controller); }
+
+  QQuickWindow* window() const { return mirlo::engine::window(engine); }
+  QQuickItem* item(const QString& name) const { return findItem(window()->contentItem(), name); }
+};
+
+// The home controller's lines of the debug log.
+QStringList homeLines(QStringList lines) {
+  lines.removeIf([](const QString& line) { return line != "false" && line != "true"; });
+  return lines;
+}
+
+// Where the application keeps its key-value store in this process.
+QString storeFile() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/mirlo.ini";
+}
+
+}  // namespace
+
+class AppLibraryTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  // Every run starts as on a fresh machine: no store, nobody kept signed in.
+  void initTestCase() { QVERIFY(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).removeRecursively()); }
+  void init() { QFile::remove(storeFile()); }
+
+  void firstStartShowsTheConsentPage() {
+    StandardOutput output;
+    {
+      RunningApp app(true);
+      QVERIFY(app.controller);
+      QTRY_VERIFY(app.item("consentPage"));
+      QCOMPARE(app.window()->title(), QString("MIRLO"));
+    }
+    // Creation of the home controller logs "false"; no render passes the consent gate.
+    QCOMPARE(homeLines(output.lines()), QStringList({"false"}));
+  }
+
+  void storedConsentLeadsToTheSignInSlot() {
+    {
+      QSettings store(storeFile(), QSettings::IniFormat);
+      store.setValue("consent", true);
+    }
+    StandardOutput output;
+    {
+      RunningApp app(true);
+      QTRY_VERIFY(app.item("signInSlot"));
+    }
+    QCOMPARE(homeLines(output.lines()), QStringList({"false", "true"}));
+  }
+
+  void aStoreHoldingNoBooleanKeepsTheConsentPage() {
+    {
+      QSettings store(storeFile(), QSettings::IniFormat);
+      store.setValue("consent", "perhaps");
+    }
+    RunningApp app(true);
+    QTRY_VERIFY(app.item("consentPage"));
+    QTest::qWait(200);
+    QVERIFY(app.item("consentPage"));
+  }
+
+  void withTheIdentityPlatformAndNoServerTheRootIsMounted() {
+    {
+      QSettings store(storeFile(), QSettings::IniFormat);
+      store.setValue("consent", true);
+    }
+    StandardOutput output;
+    {
+      RunningApp app(true, true);
+      // Nobody kept signed in from an earlier run (the profile file is fresh): sign-in slot.
+      QTRY_VERIFY(app.item("signInSlot"));
+    }
+    for (const QString& line : output.lines())
+      QVERIFY2(!line.startsWith("Firebase initialisation failed"), qPrintable(line));
+  }
+
+  void withoutTheFirebasePlugInsStartUpGoesOn() {
+    StandardOutput output;
+    {
+      RunningApp app(true);
+      QTRY_VERIFY(app.item("consentPage"));
+    }
+    QVERIFY(output.lines().contains(
+        "Firebase initialisation failed: the \"firebase_core\" plug-in is not registered"));
+  }
+
+  void aMissingPlugInIsLoggedAndStartUpGoesOn() {
+    StandardOutput output;
+    {
+      RunningApp app(false);
+      QTRY_VERIFY(app.item("consentPage"));
+    }
+    QVERIFY(output.lines().contains(
+        "Could not register URL launcher: the \"url_launcher\" plug-in is not registered"));
+  }
+};
+
+QTEST_MAIN(AppLibraryTest)
+#include "tst_app_library.moc"
