@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
         if (QLatin1String(page) == QLatin1String("Setting")) {
           test::click(test::findItem(view.rootObject(), QStringLiteral("settingEntry3")));
           failures += !shoot(view, out.filePath("licenses-" + suffix));
+          test::click(test::findItem(view.rootObject(), QStringLiteral("license0")));
+          failures += !shoot(view, out.filePath("license-text-" + suffix));
         }
       }
     }

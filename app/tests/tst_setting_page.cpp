@@ -4,7 +4,10 @@
 #include "fakes.h"
 #include "sign_in_stack.h"
 
+#include "current_user.h"
+#include "home_slots.h"
 #include "module_registration.h"
+#include "my_home_page_state.h"
 #include "oauth.h"
 #include "out.h"
 #include "platform_services.h"
@@ -81,6 +84,7 @@ private slots:
   void cleanup() {
     stack_->browser().waitUntilIdle();
     view_.reset();
+    CurrentUser::setSource({});
   }
 
   void entries_data() {
@@ -184,6 +188,38 @@ private slots:
     QVERIFY(!QCoro::waitFor(stack_->googleTokens().load()).tokens);
     QTest::qWait(50);
     QCOMPARE(recorder_.calls, QList<bool>{false});
+  }
+
+  // The real application: sign in with Google on the sign-in page, open the settings from the
+  // main frame and log out: the sign-in page is back and nothing of the user is kept.
+  void signInAndOutThroughTheApp() {
+    view_.reset();
+    QVERIFY(QCoro::waitFor(stack_->store()->writeBool("consent", true)));
+    PlatformServices::setKeyValueStore(stack_->store());
+    CurrentUser::setSource([this] { return stack_->auth().currentUser() != nullptr; });
+    HomeSlots::instance().restoreDefaults();
+    view_ = test::showApp();
+    QVERIFY(view_);
+    auto* home = view_->rootObject()->findChild<MyHomePageState*>("homeState");
+    QVERIFY(home);
+    QTRY_COMPARE(home->content(), MyHomePageState::Content::SignInPage);
+    QTRY_VERIFY(item("googleButton"));
+    click(item("googleButton"));
+    QTRY_COMPARE_WITH_TIMEOUT(home->content(), MyHomePageState::Content::MainFrame, 30000);
+    QVERIFY(QCoro::waitFor(stack_->googleTokens().load()).tokens);
+
+    QTRY_VERIFY(item("settingsButton"));
+    click(item("settingsButton"));
+    QTRY_VERIFY(entry(0));
+    QTRY_VERIFY(!item("navigator")->property("busy").toBool());
+    click(entry(0));
+    QTRY_COMPARE(home->content(), MyHomePageState::Content::SignInPage);
+    QTRY_VERIFY(!item("navigator")->property("busy").toBool());
+    QCOMPARE(item("navigator")->property("depth").toInt(), 1);
+    QVERIFY(item("googleButton"));
+    QVERIFY(!stack_->auth().currentUser());
+    QCOMPARE(QCoro::waitFor(stack_->store()->readBool("consent")), KeyValueStore::BoolRead::Absent);
+    QVERIFY(!QCoro::waitFor(stack_->googleTokens().load()).tokens);
   }
 
   // Errors of either sign-out are ignored: false once, the page closes.
