@@ -22,7 +22,8 @@ namespace mirlo {
 void AppStartupSteps::initializeToolkitBindings() {
   registerMirloModule(engine::qmlEngine(engine_));
   // The colours follow the system's light/dark setting through the system colour reader.
-  Theme::instance().follow(plugins::findSystemColors(engine_));
+  Theme::instance().follow(
+      static_cast<QObject*>(MirloEngineFindPlugin(engine_, Theme::kSystemColorsPluginName)));
 }
 
 void AppStartupSteps::useDeviceLocale() { LocaleSettings::instance().useDeviceLocale(); }

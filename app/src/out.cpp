@@ -18,7 +18,7 @@ QUrl documentationPage(const char* fragment) {
 }  // namespace
 
 QCoro::Task<> openhUrl(QUrl address) {
-  plugins::UrlLauncher* launcher = PlatformServices::urlLauncher();
+  UrlLauncher* launcher = PlatformServices::urlLauncher();
   if (launcher && co_await launcher->canLaunch(address)) {
     // The browser's answer is not waited for: the page stays usable while it starts.
     launcher->launch(address, QStringLiteral("_blank"));

@@ -22,7 +22,7 @@ std::vector<PlatformServiceInstaller> platformServiceInstallers(
        [] { PlatformServices::setKeyValueStore(std::make_shared<SettingsKeyValueStore>()); }},
       {QStringLiteral("URL launcher"),
        [findPlugin = std::move(findPlugin)] {
-         PlatformServices::setUrlLauncher(&findUrlLauncherPlugin(findPlugin));
+         PlatformServices::setUrlLauncher(PluginUrlLauncher::find(findPlugin));
        }},
   };
 }

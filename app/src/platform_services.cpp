@@ -16,7 +16,7 @@ struct Services {
   std::unique_ptr<DeviceInfo> deviceInfo;
   std::unique_ptr<WellKnownPaths> wellKnownPaths;
   std::shared_ptr<KeyValueStore> keyValueStore;
-  plugins::UrlLauncher* urlLauncher = nullptr;
+  std::unique_ptr<UrlLauncher> urlLauncher;
 };
 
 Services& services() {
@@ -33,7 +33,7 @@ KeyValueStore* PlatformServices::keyValueStore() { return services().keyValueSto
 std::shared_ptr<KeyValueStore> PlatformServices::sharedKeyValueStore() {
   return services().keyValueStore;
 }
-plugins::UrlLauncher* PlatformServices::urlLauncher() { return services().urlLauncher; }
+UrlLauncher* PlatformServices::urlLauncher() { return services().urlLauncher.get(); }
 
 void PlatformServices::setDeviceInfo(std::unique_ptr<DeviceInfo> service) {
   services().deviceInfo = std::move(service);
@@ -44,8 +44,8 @@ void PlatformServices::setWellKnownPaths(std::unique_ptr<WellKnownPaths> service
 void PlatformServices::setKeyValueStore(std::shared_ptr<KeyValueStore> service) {
   services().keyValueStore = std::move(service);
 }
-void PlatformServices::setUrlLauncher(plugins::UrlLauncher* service) {
-  services().urlLauncher = service;
+void PlatformServices::setUrlLauncher(std::unique_ptr<UrlLauncher> service) {
+  services().urlLauncher = std::move(service);
 }
 
 void PlatformServices::reset() { services() = Services{}; }

@@ -15,9 +15,7 @@ namespace mirlo {
 class DeviceInfo;
 class WellKnownPaths;
 class KeyValueStore;
-namespace plugins {
 class UrlLauncher;
-}
 
 class PlatformServices {
 public:
@@ -27,13 +25,12 @@ public:
   static KeyValueStore* keyValueStore();
   // The same store for clients that keep it beyond a call (the Google sign-in client).
   static std::shared_ptr<KeyValueStore> sharedKeyValueStore();
-  // The URL launcher belongs to the engine (it is the host's plug-in); not owned here.
-  static plugins::UrlLauncher* urlLauncher();
+  static UrlLauncher* urlLauncher();
 
   static void setDeviceInfo(std::unique_ptr<DeviceInfo> service);
   static void setWellKnownPaths(std::unique_ptr<WellKnownPaths> service);
   static void setKeyValueStore(std::shared_ptr<KeyValueStore> service);
-  static void setUrlLauncher(plugins::UrlLauncher* service);
+  static void setUrlLauncher(std::unique_ptr<UrlLauncher> service);
 
   // Removes every installed service (tests).
   static void reset();

@@ -2,6 +2,8 @@
 
 #include "assets.h"
 
+#include <QtCore/QMetaProperty>
+
 #include <QtQml/QJSEngine>
 
 namespace mirlo {
@@ -46,13 +48,23 @@ void Theme::change(bool dark, bool animated) {
   change_.start();
 }
 
-void Theme::follow(plugins::SystemColors* source) {
-  if (source_) source_->unsubscribe(subscription_);
+bool Theme::follow(QObject* source) {
+  if (source_) disconnect(source_, nullptr, this, nullptr);
+  source_ = nullptr;
+  if (!source) return false;
+  const QMetaObject* meta = source->metaObject();
+  const int index = meta->indexOfProperty("dark");
+  if (index < 0 || !meta->property(index).hasNotifySignal()) return false;
   source_ = source;
-  if (!source) return;
-  subscription_ = source->subscribe([this](bool prefersDark) { setDark(prefersDark); });
+  connect(source, meta->property(index).notifySignal(), this,
+          staticMetaObject.method(staticMetaObject.indexOfSlot("readSource()")));
   // The window must open in the system's scheme, not fade into it.
-  change(source->prefersDark(), false);
+  change(source->property("dark").toBool(), false);
+  return true;
+}
+
+void Theme::readSource() {
+  if (source_) setDark(source_->property("dark").toBool());
 }
 
 }  // namespace mirlo

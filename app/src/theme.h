@@ -4,9 +4,8 @@
 
 #include "color_scheme.h"
 
-#include <mirlo/plugins/system_colors.h>
-
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QUrl>
 #include <QtCore/QVariantAnimation>
 #include <QtQml/qqmlregistration.h>
@@ -31,6 +30,7 @@ class Theme : public QObject {
 
 public:
   static constexpr int kChangeDurationMs = 200;
+  static constexpr char kSystemColorsPluginName[] = "system_colors";
 
   static Theme& instance();
   static Theme* create(QQmlEngine*, QJSEngine*);
@@ -46,12 +46,17 @@ public:
   void setDark(bool dark);
 
   // Takes the scheme from the system colour reader plug-in from now on (at once, without an
-  // animation) and follows its changes; nullptr stops following.
-  void follow(plugins::SystemColors* source);
+  // animation) and follows its changes. The plug-in is a QObject with a bool property "dark"
+  // and its notify signal, used through the meta-object so that the application does not link
+  // it. Returns false (and follows nothing) for nullptr or an object without that property.
+  bool follow(QObject* source);
 
 signals:
   void darkChanged();
   void colorsChanged();
+
+private slots:
+  void readSource();
 
 private:
   Theme();
@@ -61,8 +66,7 @@ private:
   ColorScheme colors_;
   ColorScheme from_;
   QVariantAnimation change_;
-  plugins::SystemColors* source_ = nullptr;
-  int subscription_ = 0;
+  QPointer<QObject> source_;
 };
 
 }  // namespace mirlo

@@ -5,7 +5,6 @@
 #include <mirlo/plugins/fake_url_launcher.h>
 #include <mirlo/plugins/firebase_auth.h>
 #include <mirlo/plugins/firebase_core.h>
-#include <mirlo/plugins/system_colors.h>
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSettings>
@@ -20,12 +19,14 @@
 
 namespace {
 
-class FixedSystemColors final : public mirlo::plugins::SystemColors {
+// The system colour reader plug-in as the host publishes it.
+class FixedSystemColors : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(bool dark MEMBER dark NOTIFY darkChanged)
 public:
   bool dark = false;
-  bool prefersDark() const override { return dark; }
-  int subscribe(Listener) override { return 1; }
-  void unsubscribe(int) override {}
+signals:
+  void darkChanged(bool dark);
 };
 
 // Standard output (the debug log) of the engine and the application while it lives.
@@ -69,8 +70,8 @@ QQuickItem* findItem(QQuickItem* root, const QString& name) {
 }
 
 // The plug-ins outlive every engine of the test, so that no engine destroys them.
-FixedSystemColors systemColors;
-mirlo::plugins::FakeUrlLauncher urlLauncher;
+FixedSystemColors* systemColors;
+mirlo::plugins::FakeUrlLauncher* urlLauncher;
 
 // An engine running the real application library, with the plug-ins a host registers.
 struct RunningApp {
@@ -86,12 +87,10 @@ struct RunningApp {
     MirloEngineRef created = MirloEngineCreate(&project);
     if (!created) return;
     MirloPluginRegistrarPublish(
-        MirloEngineGetRegistrarForPlugin(created, mirlo::plugins::kSystemColorsPluginName),
-        &systemColors, nullptr);
+        MirloEngineGetRegistrarForPlugin(created, "system_colors"),
+        systemColors, nullptr);
     if (withUrlLauncher)
-      MirloPluginRegistrarPublish(
-          MirloEngineGetRegistrarForPlugin(created, mirlo::plugins::kUrlLauncherPluginName),
-          &urlLauncher, nullptr);
+      urlLauncher->publish(created);
     if (withFirebase) {
       FirebaseAuthPluginRegister(
           MirloEngineGetRegistrarForPlugin(created, mirlo::plugins::kFirebaseAuthPluginName));
@@ -124,8 +123,12 @@ class AppLibraryTest : public QObject {
   Q_OBJECT
 
 private slots:
-  // Every run starts as on a fresh machine: no store, nobody kept signed in.
-  void initTestCase() { QVERIFY(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).removeRecursively()); }
+  void initTestCase() {
+    // Every run starts as on a fresh machine: no store, nobody kept signed in.
+    QVERIFY(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).removeRecursively());
+    systemColors = new FixedSystemColors;
+    urlLauncher = new mirlo::plugins::FakeUrlLauncher;
+  }
   void init() { QFile::remove(storeFile()); }
 
   void firstStartShowsTheConsentPage() {

@@ -3,6 +3,7 @@
 
 #include "out.h"
 #include "platform_services.h"
+#include "url_launcher.h"
 
 #include <mirlo/build_config.h>
 #include <mirlo/plugins/fake_url_launcher.h>
@@ -20,7 +21,7 @@ private slots:
 
   void opensInANewWindowWithoutALogLine() {
     plugins::FakeUrlLauncher launcher;
-    PlatformServices::setUrlLauncher(&launcher);
+    PlatformServices::setUrlLauncher(PluginUrlLauncher::over(&launcher));
     test::LogLines log;
     const QUrl address("https://mirlo.example.org/docs/#privacyPolicy");
     // Two taps in quick succession open the address twice.
@@ -36,7 +37,7 @@ private slots:
   void aRefusedAddressLeavesOneLine() {
     plugins::FakeUrlLauncher launcher;
     launcher.setLaunchable([](const QUrl&) { return false; });
-    PlatformServices::setUrlLauncher(&launcher);
+    PlatformServices::setUrlLauncher(PluginUrlLauncher::over(&launcher));
     test::LogLines log;
     QCoro::waitFor(openhUrl(QUrl("https://mirlo.example.org/inquiry")));
     QCOMPARE(log.lines, QStringList({"Cannot launch url: https://mirlo.example.org/inquiry"}));

@@ -4,6 +4,7 @@
 #include "device_info.h"
 #include "platform_registration.h"
 #include "platform_services.h"
+#include "url_launcher.h"
 #include "well_known_paths.h"
 
 #include <mirlo/plugins/fake_url_launcher.h>
@@ -62,7 +63,23 @@ private slots:
     QVERIFY(PlatformServices::wellKnownPaths());
     QVERIFY(!PlatformServices::wellKnownPaths()->applicationData.isEmpty());
     QVERIFY(PlatformServices::keyValueStore());
-    QCOMPARE(PlatformServices::urlLauncher(), &plugin);
+    // The launcher reaches the plug-in through its meta-object.
+    plugin.setLaunchable([](const QUrl& url) { return url.scheme() == "https"; });
+    QVERIFY(QCoro::waitFor(PlatformServices::urlLauncher()->canLaunch(QUrl("https://a.example/"))));
+    QVERIFY(!QCoro::waitFor(PlatformServices::urlLauncher()->canLaunch(QUrl("ftp://a.example/"))));
+    QVERIFY(PlatformServices::urlLauncher()->launch(QUrl("https://a.example/"), "_blank"));
+    QCOMPARE(plugin.launches(), QList<plugins::FakeUrlLauncher::Launch>(
+                                    {{QUrl("https://a.example/"), "_blank"}}));
+  }
+
+  void aPluginOfAnotherShapeIsRefused() {
+    QObject notALauncher;
+    test::LogLines log;
+    installPlatformServices(
+        platformServiceInstallers([&](const char*) -> void* { return &notALauncher; }));
+    QCOMPARE(log.lines, QStringList({"Could not register URL launcher: the \"url_launcher\" "
+                                     "plug-in offers no canLaunch/launch"}));
+    QVERIFY(!PlatformServices::urlLauncher());
   }
 
   void aMissingPluginLeavesTheOtherServicesInstalled() {

@@ -10,6 +10,7 @@
 #include "platform_services.h"
 #include "theme.h"
 #include "translation_root.h"
+#include "url_launcher.h"
 
 #include <mirlo/plugins/fake_url_launcher.h>
 #include <mirlo/translations/locale_settings.h>
@@ -27,7 +28,7 @@ class ShellUiTest : public QObject {
   Q_OBJECT
 
   test::FakeKeyValueStore* store_ = nullptr;
-  plugins::FakeUrlLauncher launcher_;
+  std::unique_ptr<plugins::FakeUrlLauncher> launcher_;
   bool signedIn_ = false;
   std::unique_ptr<QQuickView> view_;
 
@@ -42,8 +43,8 @@ class ShellUiTest : public QObject {
     if (consented) store->values.insert("consent", true);
     store_ = store.get();
     PlatformServices::setKeyValueStore(std::move(store));
-    launcher_ = plugins::FakeUrlLauncher();
-    PlatformServices::setUrlLauncher(&launcher_);
+    launcher_ = std::make_unique<plugins::FakeUrlLauncher>();
+    PlatformServices::setUrlLauncher(PluginUrlLauncher::over(launcher_.get()));
     signedIn_ = signedIn;
     CurrentUser::setSource([this] { return signedIn_; });
     view_ = test::showApp();
@@ -101,7 +102,7 @@ private slots:
     // The links open their documents and leave the boxes alone.
     clickIn("termsRow", "link");
     clickIn("privacyRow", "link");
-    QTRY_COMPARE(launcher_.launches(), QList<plugins::FakeUrlLauncher::Launch>(
+    QTRY_COMPARE(launcher_->launches(), QList<plugins::FakeUrlLauncher::Launch>(
                                            {{Out::termsDocument(), "_blank"},
                                             {Out::privacyPolicy(), "_blank"}}));
     QVERIFY(startButton->isEnabled());
@@ -127,7 +128,7 @@ private slots:
     press(Qt::Key_Tab);  // the terms link
     QVERIFY(findItem(item("termsRow"), "link")->hasActiveFocus());
     press(Qt::Key_Return);
-    QTRY_COMPARE(launcher_.launches().size(), 1);
+    QTRY_COMPARE(launcher_->launches().size(), 1);
     press(Qt::Key_Tab);  // the privacy box
     press(Qt::Key_Space);
     press(Qt::Key_Tab);  // the privacy link

@@ -9,22 +9,17 @@ using namespace mirlo;
 namespace {
 
 // The system colour reader plug-in as the host publishes it.
-class SystemColors final : public plugins::SystemColors {
+class SystemColors : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(bool dark MEMBER dark NOTIFY darkChanged)
 public:
   bool dark = false;
-  QMap<int, Listener> listeners;
-  int next = 0;
-
-  bool prefersDark() const override { return dark; }
-  int subscribe(Listener listener) override {
-    listeners.insert(++next, std::move(listener));
-    return next;
-  }
-  void unsubscribe(int subscription) override { listeners.remove(subscription); }
   void set(bool value) {
     dark = value;
-    for (const auto& listener : listeners) listener(value);
+    emit darkChanged(value);
   }
+signals:
+  void darkChanged(bool dark);
 };
 
 }  // namespace
@@ -81,7 +76,7 @@ private slots:
     Theme& theme = Theme::instance();
     SystemColors system;
     system.dark = true;
-    theme.follow(&system);
+    QVERIFY(theme.follow(&system));
     // The window opens in the system's scheme at once.
     QVERIFY(theme.dark());
     QCOMPARE(theme.colors(), ColorScheme::dark());
@@ -95,7 +90,14 @@ private slots:
     QVERIFY(elapsed.elapsed() >= Theme::kChangeDurationMs - 20);
     QCOMPARE(Theme::changeDuration(), 200);
     theme.follow(nullptr);
-    QVERIFY(system.listeners.isEmpty());
+    system.set(true);  // no longer followed
+    QVERIFY(!theme.dark());
+  }
+
+  void aSourceWithoutADarkPropertyIsRefused() {
+    QObject other;
+    QVERIFY(!Theme::instance().follow(&other));
+    QVERIFY(!Theme::instance().follow(nullptr));
   }
 
   void halfwayIsABlend() {
