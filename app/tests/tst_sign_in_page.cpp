@@ -64,6 +64,13 @@ class SignInPageTest : public QObject {
       QVERIFY(!log_->lines.first().isEmpty());
       QVERIFY(log_->lines.first() != kWarning);
     }
+    // Nothing the browser carried back (code, state) reaches the log.
+    for (const QUrl& answer : stack_->browser().returned) {
+      for (const char* secret : {"code", "state"}) {
+        const QString value = QUrlQuery(answer).queryItemValue(secret);
+        if (value.size() > 8) QVERIFY(!log_->lines.first().contains(value));
+      }
+    }
   }
 
 private slots:
