@@ -2,6 +2,7 @@
 
 #include "src/current_user.h"
 #include "src/module_registration.h"
+#include "src/oauth.h"
 #include "src/platform_services.h"
 #include "src/theme.h"
 #include "src/translation_root.h"
@@ -41,6 +42,7 @@ QCoro::Task<> AppStartupSteps::initializeFirebase(const firebase::FirebaseOption
   co_await auth->initialize(*app, {QUrl(QString::fromUtf8(config::IDENTITY_TOOLKIT_URL)),
                                    QUrl(QString::fromUtf8(config::SECURE_TOKEN_URL))});
   CurrentUser::setSource([auth] { return auth->instance() && auth->instance()->currentUser(); });
+  SignInPlatform::setAuth(auth->instance());  // the sign-in flows and the log-out use it
 }
 
 QCoro::Task<> AppStartupSteps::registerGoogleSignIn() {

@@ -1,0 +1,9 @@
+#include "error_and_warning.h"
+
+#include <mirlo/debug_log.h>
+
+namespace mirlo {
+
+void notifyWarning() { debugLog(u"Warning:Faild to sign in."); }
+
+}  // namespace mirlo

@@ -1,0 +1,114 @@
+#include "oauth.h"
+
+#include "error_and_warning.h"
+#include "platform_services.h"
+#include "url_launcher.h"
+
+#include <mirlo/debug_log.h>
+#include <mirlo/firebase/firebase_auth.h>
+#include <mirlo/google_sign_in/google_sign_in.h>
+#include <mirlo/google_sign_in/provider_sign_in.h>
+
+#include <exception>
+#include <stdexcept>
+
+namespace mirlo {
+namespace {
+
+firebase::FirebaseAuth*& installedAuth() {
+  static firebase::FirebaseAuth* auth = nullptr;
+  return auth;
+}
+
+google::UrlLauncher& installedBrowser() {
+  static google::UrlLauncher browser;
+  return browser;
+}
+
+firebase::FirebaseAuth& requireAuth() {
+  firebase::FirebaseAuth* auth = SignInPlatform::auth();
+  if (!auth) throw std::runtime_error("The identity platform has not been initialised.");
+  return *auth;
+}
+
+// The debug log takes one line per error, so a multi-line text is joined.
+QString errorText(const std::exception_ptr& error) {
+  QString text;
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    text = QString::fromUtf8(e.what());
+  } catch (...) {
+    text = QStringLiteral("Unknown error.");
+  }
+  text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+  text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  return text;
+}
+
+// No scopes and no custom parameters: the provider's defaults are all the flows ask for.
+QCoro::Task<> signInWithProvider(const char* providerId) {
+  google::ProviderSignIn signIn(requireAuth(), SignInPlatform::browser());
+  // Named, not a temporary inside co_await: GCC 12 destroys such temporaries twice.
+  google::OAuthProvider provider{QString::fromLatin1(providerId), {}, {}};
+  co_await signIn.signInWithProvider(std::move(provider));
+}
+
+}  // namespace
+
+firebase::FirebaseAuth* SignInPlatform::auth() { return installedAuth(); }
+void SignInPlatform::setAuth(firebase::FirebaseAuth* auth) { installedAuth() = auth; }
+google::UrlLauncher SignInPlatform::browser() {
+  if (installedBrowser()) return installedBrowser();
+  return [](QUrl address) -> QCoro::Task<bool> {
+    auto* launcher = PlatformServices::urlLauncher();
+    co_return launcher && launcher->launch(address, QStringLiteral("_blank"));
+  };
+}
+void SignInPlatform::setBrowser(google::UrlLauncher browser) { installedBrowser() = std::move(browser); }
+
+QCoro::Task<> signInWithGoogle() {
+  try {
+    // A fresh handle with the default configuration: the client ID and the token storage are
+    // the ones registered at start-up.
+    google::GoogleSignIn handle;
+    const google::GoogleSignInResult result = co_await handle.signIn();
+    if (!result.account && !result.error.isEmpty()) throw std::runtime_error(result.error.toStdString());
+    // Without an account both tokens stay empty; the identity platform refuses that credential,
+    // which is how a cancellation without an error ends in the debug log too.
+    const google::GoogleSignInAuthentication tokens =
+        result.account ? result.account->authentication() : google::GoogleSignInAuthentication{};
+    firebase::AuthCredential credential =
+        firebase::GoogleAuthProvider::credential(tokens.accessToken, tokens.idToken);
+    co_await requireAuth().signInWithCredential(std::move(credential));
+  } catch (...) {
+    debugLog(errorText(std::current_exception()));
+  }
+}
+
+QCoro::Task<> signInWithMicrosoft() {
+  try {
+    co_await signInWithProvider(kMicrosoftProviderId);
+  } catch (...) {
+    debugLog(errorText(std::current_exception()));
+  }
+}
+
+QCoro::Task<> signInWithLINE() {
+  try {
+    co_await signInWithProvider(kLineProviderId);
+  } catch (...) {
+    notifyWarning();
+  }
+}
+
+QCoro::Task<> signInWithKakao() {
+  try {
+    co_await signInWithProvider(kKakaoProviderId);
+  } catch (...) {
+    notifyWarning();
+  }
+}
+
+}  // namespace mirlo

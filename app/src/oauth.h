@@ -1,0 +1,40 @@
+// The four sign-in flows of the sign-in page. Each one ends, successfully or not, without handing
+// anything to its caller: success shows only as the identity platform's current user, and every
+// failure ends in exactly one debug-log line. Flows keep nothing between calls and may overlap.
+#pragma once
+
+#include <mirlo/google_sign_in/browser_presenter.h>
+
+#include <qcoro/qcorotask.h>
+
+namespace mirlo::firebase {
+class FirebaseAuth;
+}
+
+namespace mirlo {
+
+// The identity platform's built-in Microsoft provider and the two OpenID Connect providers as
+// they are configured in the Firebase project.
+inline constexpr char kMicrosoftProviderId[] = "microsoft.com";
+inline constexpr char kLineProviderId[] = "oidc.line";
+inline constexpr char kKakaoProviderId[] = "oidc.kakao";
+
+// The process's identity platform (the Firebase Authentication client of the default application
+// instance) and the browser its provider sign-ins open. Start-up installs the identity platform;
+// tests install both.
+class SignInPlatform {
+public:
+  // nullptr while none is installed.
+  static firebase::FirebaseAuth* auth();
+  static void setAuth(firebase::FirebaseAuth* auth);
+  // The installed browser; without one, the application's URL launcher (the system browser).
+  static google::UrlLauncher browser();
+  static void setBrowser(google::UrlLauncher browser);
+};
+
+QCoro::Task<> signInWithGoogle();
+QCoro::Task<> signInWithMicrosoft();
+QCoro::Task<> signInWithLINE();
+QCoro::Task<> signInWithKakao();
+
+}  // namespace mirlo

@@ -1,0 +1,57 @@
+// The sign-in page's one piece of logic: a tap on a provider button runs that provider's flow and
+// then tells the home controller whether somebody is signed in now (judgeLogined). The page holds
+// nothing else; taps are never blocked, so two taps run two flows and give two answers.
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtQml/QJSValue>
+#include <QtQml/qqmlregistration.h>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+namespace mirlo {
+
+// The home controller's seeUser callback as the pages hold it.
+using SeeUser = std::function<void(bool signedIn)>;
+
+// Wraps a JavaScript function(bool) handed over by QML; an empty callback when it is none.
+SeeUser seeUserFromJs(const QJSValue& function);
+
+// Calls seeUser(true) when the identity platform has a current user, seeUser(false) otherwise.
+void judgeLogined(const SeeUser& seeUser);
+
+class SignInPageState : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  // The home controller's seeUser callback: a function taking one bool.
+  Q_PROPERTY(QJSValue seeUser READ seeUser WRITE setSeeUser NOTIFY seeUserChanged)
+
+public:
+  enum class Provider { Google, Microsoft, Line, Kakao };
+  Q_ENUM(Provider)
+
+  using QObject::QObject;
+
+  QJSValue seeUser() const { return seeUserJs_; }
+  void setSeeUser(const QJSValue& function);
+  // For C++ callers and tests.
+  void setSeeUser(SeeUser seeUser);
+
+  // A tap on a provider's button: starts its flow and returns at once.
+  Q_INVOKABLE void signIn(mirlo::SignInPageState::Provider provider);
+
+  // The flow of provider, then judgeLogined with seeUser. Uses nothing of the page, so that a
+  // flow that outlives the page (another flow signed the user in meanwhile) still answers.
+  static QCoro::Task<> signInAndJudge(Provider provider, SeeUser seeUser);
+
+signals:
+  void seeUserChanged();
+
+private:
+  QJSValue seeUserJs_;
+  SeeUser seeUser_;
+};
+
+}  // namespace mirlo

@@ -1,0 +1,84 @@
+#include "sign_in_stack.h"
+
+#include "oauth.h"
+
+#include <mirlo/firebase/testing/auth_emulator.h>
+#include <mirlo/google_sign_in/google_sign_in.h>
+#include <mirlo/google_sign_in/google_sign_in_client.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QUuid>
+#include <QtNetwork/QTcpServer>
+
+namespace mirlo::test {
+namespace {
+
+QUrl urlFromFile(const char* variable) {
+  QFile file(QString::fromLocal8Bit(qgetenv(variable)));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QUrl(QString::fromUtf8(file.readAll().trimmed()));
+}
+
+firebase::AuthEndpoints endpointsAt(const QUrl& base) {
+  return {base.resolved(QUrl(QStringLiteral("/identitytoolkit.googleapis.com/v1"))),
+          base.resolved(QUrl(QStringLiteral("/securetoken.googleapis.com/v1")))};
+}
+
+QString uniqueName(const char* prefix) {
+  return QLatin1String(prefix) + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+}  // namespace
+
+SignInStack::SignInStack()
+    : facade_(urlFromFile("MIRLO_FACADE_URL_FILE")),
+      issuer_(urlFromFile("MIRLO_OIDC_URL_FILE")),
+      clientId_(QString::fromUtf8(qgetenv("MIRLO_GOOGLE_CLIENT_ID"))),
+      keychainService_(uniqueName("mirlo.sign-in.test-")) {
+  if (facade_.isEmpty()) problem_ = QStringLiteral("the provider_facade fixture is not running");
+  else if (issuer_.isEmpty()) problem_ = QStringLiteral("the oidc_provider fixture is not running");
+  else if (clientId_.isEmpty()) problem_ = QStringLiteral("MIRLO_GOOGLE_CLIENT_ID is not set");
+  if (!problem_.isEmpty()) return;
+  app_ = QCoro::waitFor(firebase::FirebaseApp::initializeApp(firebase::testing::AuthEmulator::options(),
+                                                             uniqueName("sign-in-test-")));
+  store_ = std::make_shared<SettingsKeyValueStore>(scratch_.filePath(QStringLiteral("mirlo.ini")));
+  googleTokens_ = std::make_shared<google::GoogleTokenStorage>(clientId_, store_, keychainService_);
+}
+
+SignInStack::~SignInStack() {
+  google::GoogleSignInPlatform::setInstance(nullptr);
+  SignInPlatform::setAuth(nullptr);
+  SignInPlatform::setBrowser({});
+  if (googleTokens_) QCoro::waitFor(googleTokens_->clear());
+  if (auth_) QCoro::waitFor(auth_->signOut());
+}
+
+void SignInStack::reset(QUrl identityPlatform) {
+  if (auth_) QCoro::waitFor(auth_->signOut());
+  firebase::AuthPersistence persistence;
+  persistence.keychainService = keychainService_;
+  persistence.profileFile = scratch_.filePath(QStringLiteral("identity.ini"));
+  SignInPlatform::setAuth(nullptr);
+  auth_ = QCoro::waitFor(firebase::FirebaseAuth::create(
+      *app_, endpointsAt(identityPlatform.isEmpty() ? facade_ : identityPlatform), persistence));
+  SignInPlatform::setAuth(auth_.get());
+
+  browser_ = std::make_unique<TestBrowser>();
+  SignInPlatform::setBrowser(browser_->launcher());
+
+  QCoro::waitFor(store_->open());
+  QCoro::waitFor(googleTokens_->clear());
+  google::GoogleOAuthEndpoints endpoints{issuer_.resolved(QUrl(QStringLiteral("/auth"))),
+                                         issuer_.resolved(QUrl(QStringLiteral("/token"))),
+                                         QString::fromUtf8(qgetenv("MIRLO_GOOGLE_CLIENT_SECRET"))};
+  google::GoogleSignInPlatform::setInstance(std::make_unique<google::GoogleSignInClient>(
+      clientId_, googleTokens_, browser_->launcher(), endpoints));
+}
+
+quint16 SignInStack::closedPort() {
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost, 0);
+  return probe.serverPort();
+}
+
+}  // namespace mirlo::test
