@@ -61,10 +61,11 @@ firebase::FirebaseAuth* SignInPlatform::auth() { return installedAuth(); }
 void SignInPlatform::setAuth(firebase::FirebaseAuth* auth) { installedAuth() = auth; }
 google::UrlLauncher SignInPlatform::browser() {
   if (installedBrowser()) return installedBrowser();
-  return [](QUrl address) -> QCoro::Task<bool> {
+  // The person's default browser, as for the Google client (the launcher's default mode).
+  return google::presentWith([](const QUrl& address) {
     auto* launcher = PlatformServices::urlLauncher();
-    co_return launcher && launcher->launch(address, QStringLiteral("_blank"));
-  };
+    return launcher && launcher->launch(address, QString());
+  });
 }
 void SignInPlatform::setBrowser(google::UrlLauncher browser) { installedBrowser() = std::move(browser); }
 

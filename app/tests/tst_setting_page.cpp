@@ -5,7 +5,6 @@
 #include "sign_in_stack.h"
 
 #include "current_user.h"
-#include "home_slots.h"
 #include "module_registration.h"
 #include "my_home_page_state.h"
 #include "oauth.h"
@@ -197,7 +196,6 @@ private slots:
     QVERIFY(QCoro::waitFor(stack_->store()->writeBool("consent", true)));
     PlatformServices::setKeyValueStore(stack_->store());
     CurrentUser::setSource([this] { return stack_->auth().currentUser() != nullptr; });
-    HomeSlots::instance().restoreDefaults();
     view_ = test::showApp();
     QVERIFY(view_);
     auto* home = view_->rootObject()->findChild<MyHomePageState*>("homeState");
