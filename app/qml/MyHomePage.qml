@@ -41,7 +41,8 @@ Item {
         id: signInSlot
         Loader {
             objectName: "signInSlot"
-            Component.onCompleted: setSource(HomeSlots.signIn, { seeUser: value => homeState.seeUser(value) })
+            // The controller's own method: a flow that ends after this slot is gone still answers.
+            Component.onCompleted: setSource(HomeSlots.signIn, { seeUser: homeState.seeUser })
         }
     }
 

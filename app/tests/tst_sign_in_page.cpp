@@ -4,7 +4,10 @@
 #include "fakes.h"
 #include "sign_in_stack.h"
 
+#include "current_user.h"
 #include "module_registration.h"
+#include "my_home_page_state.h"
+#include "platform_services.h"
 #include "theme.h"
 #include "translation_root.h"
 
@@ -15,6 +18,7 @@
 #include <QtGui/QColor>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickView>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
 
 using namespace mirlo;
@@ -250,6 +254,35 @@ private slots:
     QCOMPARE(stack_->auth().currentUser() != nullptr, allow);
     if (allow) QCOMPARE(log_->lines, QStringList());
     else QCOMPARE(log_->lines, (QStringList{kWarning, kWarning}));
+  }
+
+  // In the real application the first flow to sign in replaces the sign-in page by the main
+  // frame; the other flow still ends, and its answer reaches the home controller.
+  void twoQuickTapsInTheApp() {
+    view_.reset();
+    auto store = std::make_shared<test::FakeKeyValueStore>();
+    store->values.insert("consent", true);
+    PlatformServices::setKeyValueStore(store);
+    CurrentUser::setSource([this] { return stack_->auth().currentUser() != nullptr; });
+    view_ = test::showApp();
+    QVERIFY(view_);
+    auto* home = view_->rootObject()->findChild<MyHomePageState*>("homeState");
+    QTRY_COMPARE(home->content(), MyHomePageState::Content::SignInPage);
+    QTRY_VERIFY(item("googleButton"));
+    QSignalSpy renders(home, &MyHomePageState::rendered);
+    click(item("googleButton"));
+    click(item("microsoftButton"));
+    QTRY_COMPARE_WITH_TIMEOUT(home->content(), MyHomePageState::Content::MainFrame, 30000);
+    // Each flow's answer renders the controller once.
+    QTRY_COMPARE_WITH_TIMEOUT(renders.count(), 2, 30000);
+    QVERIFY(stack_->browser().waitUntilIdle());
+    QTest::qWait(50);
+    QCOMPARE(renders.count(), 2);
+    QCOMPARE(home->content(), MyHomePageState::Content::MainFrame);
+    // Only the controller's own lines: no flow failed.
+    QCOMPARE(log_->lines.filter(QRegularExpression("^(?!true$|false$)")), QStringList());
+    CurrentUser::setSource({});
+    PlatformServices::reset();
   }
 
   // The keyboard reaches the buttons: focus and space run the flow like a tap.
