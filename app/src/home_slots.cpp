@@ -27,11 +27,15 @@ HomeSlots* HomeSlots::create(QQmlEngine*, QJSEngine*) {
   return &instance();
 }
 
-HomeSlots::HomeSlots()
-    : signIn_(pageOrEmpty("SignInPage.qml")),
-      settings_(pageOrEmpty("SettingPage.qml")),
-      entry_(pageOrEmpty("DataAddPart.qml")),
-      personal_(pageOrEmpty("UserHomePage.qml")) {}
+HomeSlots::HomeSlots() { restoreDefaults(); }
+
+void HomeSlots::restoreDefaults() {
+  signIn_ = pageOrEmpty("SignInPage.qml");
+  settings_ = pageOrEmpty("SettingPage.qml");
+  entry_ = pageOrEmpty("DataAddPart.qml");
+  personal_ = pageOrEmpty("UserHomePage.qml");
+  emit changed();
+}
 
 void HomeSlots::set(QUrl& slot, const QUrl& page) {
   if (slot == page) return;

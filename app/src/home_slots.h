@@ -41,6 +41,9 @@ public:
   void setEntry(const QUrl& page);
   void setPersonal(const QUrl& page);
 
+  // Puts every slot back to its page in the module (tests that replaced pages).
+  void restoreDefaults();
+
 signals:
   void changed();
 
