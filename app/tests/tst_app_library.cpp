@@ -75,6 +75,9 @@ QQuickItem* findItem(QQuickItem* root, const QString& name) {
   return nullptr;
 }
 
+// Start-up may wait on the system (keychain, D-Bus) on a loaded machine: be patient.
+constexpr int kStartUp = 30000;
+
 // The plug-ins outlive every engine of the test, so that no engine destroys them.
 FixedSystemColors* systemColors;
 mirlo::plugins::FakeUrlLauncher* urlLauncher;
@@ -142,7 +145,7 @@ private slots:
     {
       RunningApp app(true);
       QVERIFY(app.controller);
-      QTRY_VERIFY(app.item("consentPage"));
+      QTRY_VERIFY_WITH_TIMEOUT(app.item("consentPage"), kStartUp);
       QCOMPARE(app.window()->title(), QString("MIRLO"));
     }
     // Creation of the home controller logs "false"; no render passes the consent gate.
@@ -157,7 +160,7 @@ private slots:
     StandardOutput output;
     {
       RunningApp app(true);
-      QTRY_VERIFY(app.item("signInSlot"));
+      QTRY_VERIFY_WITH_TIMEOUT(app.item("signInSlot"), kStartUp);
     }
     QCOMPARE(homeLines(output.lines()), QStringList({"false", "true"}));
   }
@@ -168,7 +171,7 @@ private slots:
       store.setValue("consent", "perhaps");
     }
     RunningApp app(true);
-    QTRY_VERIFY(app.item("consentPage"));
+    QTRY_VERIFY_WITH_TIMEOUT(app.item("consentPage"), kStartUp);
     QTest::qWait(200);
     QVERIFY(app.item("consentPage"));
   }
@@ -182,7 +185,7 @@ private slots:
     {
       RunningApp app(true, true);
       // Nobody kept signed in from an earlier run (the profile file is fresh): sign-in slot.
-      QTRY_VERIFY(app.item("signInSlot"));
+      QTRY_VERIFY_WITH_TIMEOUT(app.item("signInSlot"), kStartUp);
     }
     for (const QString& line : output.lines())
       QVERIFY2(!line.startsWith("Firebase initialisation failed"), qPrintable(line));
@@ -192,7 +195,7 @@ private slots:
     StandardOutput output;
     {
       RunningApp app(true);
-      QTRY_VERIFY(app.item("consentPage"));
+      QTRY_VERIFY_WITH_TIMEOUT(app.item("consentPage"), kStartUp);
     }
     QVERIFY(output.lines().contains(
         "Firebase initialisation failed: the \"firebase_core\" plug-in is not registered"));
@@ -210,7 +213,7 @@ private slots:
     QVERIFY(!QCoro::waitFor(other.save(data, "refresh-other")));
     {
       RunningApp app(true);
-      QTRY_VERIFY(app.item("consentPage"));
+      QTRY_VERIFY_WITH_TIMEOUT(app.item("consentPage"), kStartUp);
       QTRY_COMPARE(QCoro::waitFor(ours.readRefreshToken()).status,
                    mirlo::SecretStore::Status::NotFound);
     }
@@ -226,7 +229,7 @@ private slots:
   void followsTheSystemsBrightness() {
     systemColors->set(true);
     RunningApp app(true);
-    QTRY_VERIFY(app.item("consentLogo"));
+    QTRY_VERIFY_WITH_TIMEOUT(app.item("consentLogo"), kStartUp);
     const auto logo = [&] { return app.item("consentLogo")->property("source").toUrl().fileName(); };
     QCOMPARE(logo(), QString("logo_white.png"));  // opened dark, not faded into it
     systemColors->set(false);
@@ -237,7 +240,7 @@ private slots:
     StandardOutput output;
     {
       RunningApp app(false);
-      QTRY_VERIFY(app.item("consentPage"));
+      QTRY_VERIFY_WITH_TIMEOUT(app.item("consentPage"), kStartUp);
     }
     QVERIFY(output.lines().contains(
         "Could not register URL launcher: the \"url_launcher\" plug-in is not registered"));
