@@ -20,7 +20,7 @@ for language in en ja es; do
     for screen in consent signin personal team loading toast; do
       file="$out/$language-$theme-$screen.png"
       LANGUAGE=$language LANG=${locales[$language]} QT_QPA_PLATFORM=xcb \
-        build/dev/stage/mirlo_screens "$screen" "$theme" "$file" >/dev/null
+        build/dev/app/tests/mirlo_screens "$screen" "$theme" "$file" >/dev/null
       echo "$file"
     done
   done

@@ -7,6 +7,7 @@
 #include <QtTest/QTest>
 
 using namespace mirlo::firebase;
+using mirlo::DefaultFirebaseOptions;
 
 class FirebaseOptionsTest : public QObject {
   Q_OBJECT
