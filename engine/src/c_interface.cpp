@@ -138,9 +138,16 @@ void MirloViewShow(MirloViewRef view) {
 }
 
 int MirloEngineRunLoop(MirloEngineRef engine) {
-  if (!engine)
+  View* view = engine ? toEngine(engine)->view() : nullptr;
+  if (!view)
     return 1;
-  return QGuiApplication::exec();
+  // Closing the view ends the loop even while something in the application still holds the
+  // event loop (which would keep Qt from quitting on its own).
+  const QMetaObject::Connection quitOnClose =
+      QObject::connect(view, &View::closed, qApp, [] { QCoreApplication::exit(0); });
+  const int exitCode = QGuiApplication::exec();
+  QObject::disconnect(quitOnClose);
+  return exitCode;
 }
 #endif
 

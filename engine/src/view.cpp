@@ -12,6 +12,23 @@
 
 namespace mirlo::engine {
 
+// The view's window, telling its owner when a close went through.
+class View::Window : public QQuickView {
+public:
+  Window(QQmlEngine* qmlEngine, View* owner) : QQuickView(qmlEngine, nullptr), owner_(owner) {}
+
+protected:
+  bool event(QEvent* event) override {
+    const bool handled = QQuickView::event(event);
+    if (event->type() == QEvent::Close && event->isAccepted())
+      emit owner_->closed();
+    return handled;
+  }
+
+private:
+  View* owner_;
+};
+
 namespace {
 
 // The host sizes in physical pixels; Qt windows are sized in logical ones.
@@ -25,7 +42,7 @@ QSize logicalSize(QSize physical) {
 }  // namespace
 
 View::View(QQmlEngine* qmlEngine, QSize physicalSize)
-    : view_(std::make_unique<QQuickView>(qmlEngine, nullptr)) {
+    : view_(std::make_unique<Window>(qmlEngine, this)) {
   view_->setResizeMode(QQuickView::SizeRootObjectToView);
 #if defined(_WIN32)
   // The Win32 host embeds the view as the only child of its own framed window.

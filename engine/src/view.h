@@ -20,6 +20,8 @@ namespace mirlo::engine {
 class View : public QObject {
   Q_OBJECT
 public:
+  class Window;
+
   View(QQmlEngine* qmlEngine, QSize physicalSize);
   ~View() override;
 
@@ -35,13 +37,17 @@ public:
   void setNextFrameCallback(MirloFrameCallback callback, void* userData);
   void forceRedraw();
 
+signals:
+  // The window was closed (a close that the content refused does not count).
+  void closed();
+
 private:
   void scheduleHiddenFrame();
   void drawHiddenFrame();
   void frameSwapped(quint64 frame);
   void callBack();
 
-  std::unique_ptr<QQuickView> view_;
+  std::unique_ptr<Window> view_;
   bool rootMounted_ = false;
   bool hiddenFrameScheduled_ = false;
   MirloFrameCallback callback_ = nullptr;
