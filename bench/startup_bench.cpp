@@ -103,10 +103,10 @@ int main(int argc, char** argv) {
   int index = 0;
   bool failed = false;
   for (int i = 3; i < argc; ++i) {
-    const std::string spec = argv[i];
-    const auto equals = spec.find('=');
-    const std::string name = spec.substr(0, equals);
-    const std::string program = spec.substr(equals + 1);
+    const std::string namedProgram = argv[i];
+    const auto equals = namedProgram.find('=');
+    const std::string name = namedProgram.substr(0, equals);
+    const std::string program = namedProgram.substr(equals + 1);
     std::vector<double> frames;
     std::vector<double> peaks;
     for (int r = 0; r < runs; ++r) {
