@@ -33,14 +33,6 @@ const QStringList kButtons = {"googleButton", "microsoftButton", "lineButton", "
 
 enum class Outcome { Success, ProviderRefuses, WrongState, GarbageCode, PlatformDown };
 
-QUrl withParameter(QUrl url, const QString& name, const QString& value) {
-  QUrlQuery query(url);
-  query.removeAllQueryItems(name);
-  query.addQueryItem(name, value);
-  url.setQuery(query);
-  return url;
-}
-
 void useLocale(AppLocale locale) {
   TranslationRoot::provider().publish(LocaleSettings::instance().translations(locale));
 }
@@ -188,13 +180,9 @@ private slots:
     TestBrowser& browser = stack_->browser();
     switch (outcome) {
       case Outcome::Success: break;
-      case Outcome::ProviderRefuses: browser.behaviour = TestBrowser::Behaviour::Refuse; break;
-      case Outcome::WrongState:
-        browser.alterRedirect = [](QUrl url) { return withParameter(url, "state", "not-the-one-we-sent"); };
-        break;
-      case Outcome::GarbageCode:
-        browser.alterRedirect = [](QUrl url) { return withParameter(url, "code", "garbage"); };
-        break;
+      case Outcome::ProviderRefuses: browser.answerBadly(TestBrowser::BadAnswer::RefusedAtProvider); break;
+      case Outcome::WrongState: browser.answerBadly(TestBrowser::BadAnswer::ForgedState); break;
+      case Outcome::GarbageCode: browser.answerBadly(TestBrowser::BadAnswer::GarbageCode); break;
       case Outcome::PlatformDown:
         stack_->reset(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(test::SignInStack::closedPort())));
         break;

@@ -77,3 +77,32 @@ QCoro::Task<> TestBrowser::navigate(QUrl url) {
   }
   if (--running_ == 0) emit idle();
 }
+
+QUrl withParameter(QUrl url, const QString& name, const QString& value) {
+  QUrlQuery query(url);
+  query.removeAllQueryItems(name);
+  query.addQueryItem(name, value);
+  url.setQuery(query);
+  return url;
+}
+
+void TestBrowser::answerBadly(BadAnswer answer) {
+  switch (answer) {
+    case BadAnswer::RefusedAtProvider:
+      behaviour = Behaviour::Refuse;
+      break;
+    case BadAnswer::ForgedState:
+      alterRedirect = [](QUrl url) {
+        return withParameter(url, QStringLiteral("state"), QStringLiteral("forged-state"));
+      };
+      break;
+    case BadAnswer::GarbageCode:
+      alterRedirect = [](QUrl url) {
+        return withParameter(url, QStringLiteral("code"), QStringLiteral("garbage-code-1234"));
+      };
+      break;
+    case BadAnswer::NoBrowser:
+      opens = false;
+      break;
+  }
+}

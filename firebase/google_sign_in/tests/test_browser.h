@@ -15,6 +15,9 @@
 // asynchronous answers need a running event loop, which QTest::qWaitFor does not provide.)
 bool spinUntil(const std::function<bool()>& done, int timeoutMs = 10000);
 
+// url with its query parameter name set to value (replacing any it had).
+QUrl withParameter(QUrl url, const QString& name, const QString& value);
+
 class TestBrowser : public QObject {
   Q_OBJECT
 
@@ -32,6 +35,10 @@ public:
   QList<QUrl> returned;  // every loopback address the browser went to (after alterRedirect)
   int lastStatus = 0;    // HTTP status of the page the browser ended on
   QString lastPage;      // that page's text
+
+  // The ways a sign-in can go wrong in the browser, shared by the sign-in tests' tables.
+  enum class BadAnswer { RefusedAtProvider, ForgedState, GarbageCode, NoBrowser };
+  void answerBadly(BadAnswer answer);
 
   mirlo::google::UrlLauncher launcher();
   // Waits until every navigation started so far has ended.

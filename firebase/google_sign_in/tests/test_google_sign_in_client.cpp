@@ -24,13 +24,6 @@ using namespace mirlo::google;
 using namespace std::chrono_literals;
 
 namespace {
-QUrl withParameter(QUrl url, const QString& name, const QString& value) {
-  QUrlQuery query(url);
-  query.removeAllQueryItems(name);
-  query.addQueryItem(name, value);
-  url.setQuery(query);
-  return url;
-}
 
 bool refusesConnections(const QUrl& address) {
   QTcpSocket socket;
@@ -200,24 +193,8 @@ private slots:
   void refusals() {
     QFETCH(int, kind);
     QFETCH(QString, errorPart);
-    switch (kind) {
-      case 0:
-        browser_->behaviour = TestBrowser::Behaviour::Refuse;
-        break;
-      case 1:
-        browser_->alterRedirect = [](QUrl url) {
-          return withParameter(url, QStringLiteral("state"), QStringLiteral("forged-state"));
-        };
-        break;
-      case 2:
-        browser_->alterRedirect = [](QUrl url) {
-          return withParameter(url, QStringLiteral("code"), QStringLiteral("garbage-code-1234"));
-        };
-        break;
-      case 3:
-        browser_->opens = false;
-        break;
-    }
+    // The table's kinds are TestBrowser::BadAnswer in order.
+    browser_->answerBadly(static_cast<TestBrowser::BadAnswer>(kind));
     GoogleSignInClient google = client();
     const GoogleSignInResult result = signIn(google);
     verifyFailedAndClean(result, errorPart);

@@ -27,13 +27,6 @@ using firebase::testing::AuthEmulator;
 using firebase::testing::wait;
 
 namespace {
-QUrl withParameter(QUrl url, const QString& name, const QString& value) {
-  QUrlQuery query(url);
-  query.removeAllQueryItems(name);
-  query.addQueryItem(name, value);
-  url.setQuery(query);
-  return url;
-}
 
 bool refusesConnections(const QUrl& address) {
   QTcpSocket socket;
@@ -159,24 +152,8 @@ private slots:
     QFETCH(int, kind);
     QFETCH(QString, code);
     QFETCH(QString, messagePart);
-    switch (kind) {
-      case 0:
-        browser_->behaviour = TestBrowser::Behaviour::Refuse;
-        break;
-      case 1:
-        browser_->alterRedirect = [](QUrl url) {
-          return withParameter(url, QStringLiteral("state"), QStringLiteral("forged"));
-        };
-        break;
-      case 2:
-        browser_->alterRedirect = [](QUrl url) {
-          return withParameter(url, QStringLiteral("code"), QStringLiteral("garbage"));
-        };
-        break;
-      case 3:
-        browser_->opens = false;
-        break;
-    }
+    // The table's kinds are TestBrowser::BadAnswer in order.
+    browser_->answerBadly(static_cast<TestBrowser::BadAnswer>(kind));
     const auto outcome = signIn(QStringLiteral("microsoft.com"));
     QCOMPARE(errorCode(outcome), code);
     QVERIFY2(errorMessage(outcome).contains(messagePart), qPrintable(errorMessage(outcome)));
