@@ -135,6 +135,27 @@ private slots:
     closeAndExpectExitZero(process, window->id);
   }
 
+  // The shipped application, closed a few times in a row: nothing of what it leaves running
+  // (keychain and D-Bus workers, process-wide clients) may turn a close into a crash.
+  void realApplicationExitsZeroOnClose() {
+    auto folder = stage(QStringLiteral(APPLICATION_LIBRARY));
+    QVERIFY(folder);
+    for (int round = 0; round < 3; ++round) {
+      QProcess process;
+      start(process, *folder, {});
+      QVERIFY(process.waitForStarted(20000));
+      std::optional<X11Window> window;
+      QTRY_VERIFY_WITH_TIMEOUT((window = x11_.mappedWindowOf(process.processId())), 20000);
+      QCOMPARE(window->title, QStringLiteral("MIRLO"));
+      // The home controller's first debug-log line: the application really runs.
+      QTRY_VERIFY_WITH_TIMEOUT(process.canReadLine(), 20000);
+      QCOMPARE(process.readLine(), QByteArray("false\n"));
+      closeAndExpectExitZero(process, window->id);
+      if (QTest::currentTestFailed())
+        return;
+    }
+  }
+
   void handsArgumentsAsUtf8AndRegistersPlugins() {
     auto folder = stage(QStringLiteral(HOST_TEST_APP));
     QVERIFY(folder);
