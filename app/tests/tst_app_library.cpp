@@ -14,26 +14,14 @@
 #include <QtCore/QTemporaryFile>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
+#include <mirlo/plugins/fake_system_colors.h>
+
 #include <QtTest/QtTest>
 
 #include <cstdio>
 #include <unistd.h>
 
 namespace {
-
-// The system colour reader plug-in as the host publishes it.
-class FixedSystemColors : public QObject {
-  Q_OBJECT
-  Q_PROPERTY(bool dark MEMBER dark NOTIFY darkChanged)
-public:
-  bool dark = false;
-  void set(bool value) {
-    dark = value;
-    emit darkChanged(value);
-  }
-signals:
-  void darkChanged(bool dark);
-};
 
 // Standard output (the debug log) of the engine and the application while it lives.
 class StandardOutput {
@@ -79,7 +67,7 @@ QQuickItem* findItem(QQuickItem* root, const QString& name) {
 constexpr int kStartUp = 30000;
 
 // The plug-ins outlive every engine of the test, so that no engine destroys them.
-FixedSystemColors* systemColors;
+mirlo::plugins::FakeSystemColors* systemColors;
 mirlo::plugins::FakeUrlLauncher* urlLauncher;
 
 // An engine running the real application library, with the plug-ins a host registers.
@@ -135,7 +123,7 @@ private slots:
   void initTestCase() {
     // Every run starts as on a fresh machine: no store, nobody kept signed in.
     QVERIFY(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).removeRecursively());
-    systemColors = new FixedSystemColors;
+    systemColors = new mirlo::plugins::FakeSystemColors;
     urlLauncher = new mirlo::plugins::FakeUrlLauncher;
   }
   void init() { QFile::remove(storeFile()); }

@@ -2,27 +2,11 @@
 #include "color_scheme.h"
 #include "theme.h"
 
+#include <mirlo/plugins/fake_system_colors.h>
+
 #include <QtTest/QtTest>
 
 using namespace mirlo;
-
-namespace {
-
-// The system colour reader plug-in as the host publishes it.
-class SystemColors : public QObject {
-  Q_OBJECT
-  Q_PROPERTY(bool dark MEMBER dark NOTIFY darkChanged)
-public:
-  bool dark = false;
-  void set(bool value) {
-    dark = value;
-    emit darkChanged(value);
-  }
-signals:
-  void darkChanged(bool dark);
-};
-
-}  // namespace
 
 class ThemeTest : public QObject {
   Q_OBJECT
@@ -74,8 +58,8 @@ private slots:
 
   void followsTheSystemWithA200msChange() {
     Theme& theme = Theme::instance();
-    SystemColors system;
-    system.dark = true;
+    plugins::FakeSystemColors system;
+    system.set(true);
     QVERIFY(theme.follow(&system));
     // The window opens in the system's scheme at once.
     QVERIFY(theme.dark());
