@@ -38,9 +38,11 @@ QCoro::Task<> AppStartupSteps::initializeFirebase(const firebase::FirebaseOption
   firebase::FirebaseApp* app = co_await core->initializeApp(options);
   plugins::FirebaseAuthentication* auth = plugins::findFirebaseAuthentication(engine_);
   if (!auth) throw std::runtime_error("the \"firebase_auth\" plug-in is not registered");
+  // Named before the co_await: GCC 12 destroys a braced temporary of a co_await twice.
+  firebase::AuthEndpoints endpoints{QUrl(QString::fromUtf8(config::IDENTITY_TOOLKIT_URL)),
+                                    QUrl(QString::fromUtf8(config::SECURE_TOKEN_URL))};
   // No network is used here: the client only brings back the user kept from the last run.
-  co_await auth->initialize(*app, {QUrl(QString::fromUtf8(config::IDENTITY_TOOLKIT_URL)),
-                                   QUrl(QString::fromUtf8(config::SECURE_TOKEN_URL))});
+  co_await auth->initialize(*app, std::move(endpoints));
   CurrentUser::setSource([auth] { return auth->instance() && auth->instance()->currentUser(); });
   SignInPlatform::setAuth(auth->instance());  // the sign-in flows and the log-out use it
 }
