@@ -17,9 +17,16 @@ if ((${#missing[@]})); then
   apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-# The development stack's servers run on Node.js; the machine image usually brings its own.
+# The development stack's servers run on Node.js: Debian 12's own (18) or a newer one.
 if ! command -v npm >/dev/null; then
   apt-get update -q && apt-get install -y -q --no-install-recommends nodejs npm
+fi
+required_node_major=18
+node_major=$(node -p 'process.versions.node.split(".")[0]' 2>/dev/null || echo 0)
+if ((node_major < required_node_major)); then
+  echo "The development stack needs Node.js $required_node_major or newer; this machine has" \
+    "$(node --version 2>/dev/null || echo none). Install Debian 12's nodejs package or a newer Node.js." >&2
+  exit 1
 fi
 
 for lockfile in devstack/*/package-lock.json; do
