@@ -15,4 +15,4 @@ chmod 700 "$XDG_RUNTIME_DIR"
 eval "$(printf '\n' | gnome-keyring-daemon --unlock --components=secrets)"
 keyring_pid=${GNOME_KEYRING_PID:-}
 
-ctest --preset dev "$@"
+ctest --preset "${MIRLO_TEST_PRESET:-dev}" "$@"
