@@ -6,6 +6,8 @@
 #
 #   scripts/devstack.sh start STATE_DIR     starts them all and waits until each answers
 #   scripts/devstack.sh stop STATE_DIR      stops what start started
+#
+# The services come from build/dev/services/bin, or from MIRLO_SERVICES_BIN (another build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -18,6 +20,7 @@ if [[ -z $action || -z $state ]]; then
 fi
 mkdir -p "$state"
 state=$(cd "$state" && pwd)
+services_bin=${MIRLO_SERVICES_BIN:-$root/build/dev/services/bin}
 config() { sed -n "s/^set(MIRLO_$1 *\"\\(.*\\)\")/\\1/p" config/devstack.cmake; }
 
 wait_for() {  # name url
@@ -54,9 +57,9 @@ start)
       --oidc http://127.0.0.1:9400 --port 9199
     wait_for facade http://127.0.0.1:9199/
   fi
-  start_background record-service build/dev/services/bin/mirlo-record-service --port 8080 \
+  start_background record-service "$services_bin/mirlo-record-service" --port 8080 \
     --database "$state/records.sqlite" --mode emulator --project demo-mirlos
-  start_background points-service build/dev/services/bin/mirlo-points-service --port 8081
+  start_background points-service "$services_bin/mirlo-points-service" --port 8081
   wait_for record-service http://127.0.0.1:8080/
   wait_for points-service http://127.0.0.1:8081/
   echo "devstack: running (logs in $state)"

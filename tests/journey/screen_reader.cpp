@@ -1,0 +1,88 @@
+#include "screen_reader.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+
+namespace {
+
+// Tesseract reads small interface text far better at twice the size.
+constexpr int kUpscale = 2;
+
+bool run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+      process.exitCode() != 0)
+    return false;
+  if (output)
+    *output = process.readAllStandardOutput();
+  return true;
+}
+
+QStringList comparable(const QString& text) {
+  QStringList words;
+  for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    QString kept;
+    for (QChar c : word)
+      if (c.isLetterOrNumber())
+        kept += c.toLower();
+    if (!kept.isEmpty())
+      words << kept;
+  }
+  return words;
+}
+
+}  // namespace
+
+bool ScreenReader::save(quint32 window, const QString& name) {
+  QDir().mkpath(pictureFolder_);
+  return run(QStringLiteral("import"),
+             {QStringLiteral("-window"), QString::number(window),
+              QDir(pictureFolder_).filePath(name + QStringLiteral(".png"))});
+}
+
+QList<ScreenWord> ScreenReader::read(quint32 window) {
+  const QString picture = QDir(pictureFolder_).filePath(QStringLiteral("last-read.png"));
+  QDir().mkpath(pictureFolder_);
+  QByteArray table;
+  if (!run(QStringLiteral("import"), {QStringLiteral("-window"), QString::number(window),
+                                      QStringLiteral("-colorspace"), QStringLiteral("Gray"),
+                                      QStringLiteral("-resize"),
+                                      QStringLiteral("%1%").arg(kUpscale * 100), picture}) ||
+      !run(QStringLiteral("tesseract"),
+           {picture, QStringLiteral("-"), QStringLiteral("tsv")},
+           &table))
+    return {};
+
+  // level page block par line word left top width height conf text
+  QList<ScreenWord> words;
+  for (const QByteArray& row : table.split('\n')) {
+    const QList<QByteArray> cells = row.split('\t');
+    if (cells.size() < 12 || cells[0] != "5" || cells[11].trimmed().isEmpty())
+      continue;
+    const int line = cells[2].toInt() * 10000 + cells[3].toInt() * 100 + cells[4].toInt();
+    const QRect box(cells[6].toInt() / kUpscale, cells[7].toInt() / kUpscale,
+                    cells[8].toInt() / kUpscale, cells[9].toInt() / kUpscale);
+    words.append({QString::fromUtf8(cells[11].trimmed()), box, line});
+  }
+  return words;
+}
+
+std::optional<QRect> ScreenReader::find(const QList<ScreenWord>& words, const QString& label) {
+  const QStringList wanted = comparable(label);
+  if (wanted.isEmpty())
+    return std::nullopt;
+  for (qsizetype start = 0; start + wanted.size() <= words.size(); ++start) {
+    QRect box;
+    bool matches = true;
+    for (qsizetype i = 0; i < wanted.size() && matches; ++i) {
+      const ScreenWord& word = words[start + i];
+      matches = comparable(word.text) == QStringList{wanted[i]} && word.line == words[start].line;
+      box = box.united(word.box);
+    }
+    if (matches)
+      return box;
+  }
+  return std::nullopt;
+}

@@ -1,0 +1,35 @@
+// Reads a window the way a person does: takes a picture of it and finds the words on it
+// (tesseract), with where each word stands, so the journey can wait for a screen by its texts
+// and click a control by its label.
+#pragma once
+
+#include <QtCore/QList>
+#include <QtCore/QRect>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <optional>
+
+struct ScreenWord {
+  QString text;
+  QRect box;    // in the window's pixels
+  int line;     // words of one line share it
+};
+
+class ScreenReader {
+public:
+  explicit ScreenReader(QString pictureFolder) : pictureFolder_(std::move(pictureFolder)) {}
+
+  // The words on the window now. Empty when the window cannot be captured.
+  QList<ScreenWord> read(quint32 window);
+
+  // Where the label stands: consecutive words of one line equal to the label's words
+  // (letters and digits only, case ignored).
+  static std::optional<QRect> find(const QList<ScreenWord>& words, const QString& label);
+
+  // Saves the window's picture as <folder>/<name>.png for people to look at.
+  bool save(quint32 window, const QString& name);
+
+private:
+  QString pictureFolder_;
+};

@@ -1,0 +1,352 @@
+// The journey of a person through the shipped application: the staged `mirlo` with the real
+// application library and the development build's configuration, against the development stack
+// as scripts/devstack.sh starts it. The window is driven only by pointer events (xdotool) and
+// read only from its pictures (tesseract); the browser is a stand-in registered as the desktop's
+// default browser, so the application's URL launcher opens it as shipped. Results are read from
+// the screen, from the browser's pages and from what the identity platform holds.
+#include "screen_reader.h"
+#include "x11_windows.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QtTest>
+
+namespace {
+
+constexpr auto kEmulator = "http://127.0.0.1:9099";
+constexpr auto kProject = "demo-mirlos";
+// Sanitizer builds start and draw several times slower than the normal build.
+constexpr int kScreenTimeoutMs = 90000;
+
+const QString kGetStarted = QStringLiteral("Get Started!");
+const QString kGoogle = QStringLiteral("Sign in with Google");
+const QString kLogOut = QStringLiteral("Log out");
+// The main frame: the kind tabs of the personal side.
+const QStringList kMainFrame{QStringLiteral("Race"), QStringLiteral("Practice"), QStringLiteral("Other")};
+
+// The identity platform's administrative API of the emulator (its "owner" credential).
+QByteArray emulator(const QString& method, const QString& path, const QByteArray& body = {}) {
+  QProcess curl;
+  curl.start(QStringLiteral("curl"),
+             {QStringLiteral("-sS"), QStringLiteral("-X"), method, QStringLiteral("-H"),
+              QStringLiteral("Authorization: Bearer owner"), QStringLiteral("-H"),
+              QStringLiteral("Content-Type: application/json"), QStringLiteral("--data-binary"),
+              QString::fromUtf8(body.isEmpty() ? QByteArray("{}") : body),
+              QString::fromLatin1(kEmulator) + path});
+  curl.waitForFinished(30000);
+  return curl.readAllStandardOutput();
+}
+
+// The provider IDs of every account the identity platform holds.
+QStringList accountProviders() {
+  const QJsonObject answer =
+      QJsonDocument::fromJson(
+          emulator(QStringLiteral("POST"),
+                   QStringLiteral("/identitytoolkit.googleapis.com/v1/projects/%1/accounts:query")
+                       .arg(QLatin1String(kProject))))
+          .object();
+  QStringList providers;
+  for (const QJsonValue user : answer.value(QLatin1String("userInfo")).toArray())
+    for (const QJsonValue info : user.toObject().value(QLatin1String("providerUserInfo")).toArray())
+      providers << info.toObject().value(QLatin1String("providerId")).toString();
+  return providers;
+}
+
+void clearAccounts() {
+  emulator(QStringLiteral("DELETE"),
+           QStringLiteral("/emulator/v1/projects/%1/accounts").arg(QLatin1String(kProject)));
+}
+
+// A step that failed ends the test function, not just the helper it failed in.
+#define STEP(call)                  \
+  do {                              \
+    call;                           \
+    if (QTest::currentTestFailed()) \
+      return;                       \
+  } while (false)
+
+bool xdotool(const QStringList& arguments) {
+  return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+}  // namespace
+
+class JourneyTest : public QObject {
+  Q_OBJECT
+
+  X11Windows x11_;
+  ScreenReader reader_{QStringLiteral(PICTURE_DIR)};
+  std::unique_ptr<QTemporaryDir> home_;  // one person's desktop: config, data, browser
+  QProcess app_;
+  quint32 window_ = 0;
+  QByteArray log_;  // the application's debug log so far
+
+  QString homePath(const QString& relative) const { return home_->filePath(relative); }
+
+  // A fresh desktop whose default browser is the stand-in, registered with xdg-mime.
+  void newDesktop() {
+    QDir().mkpath(QStringLiteral(SCRATCH_DIR));
+    home_ = std::make_unique<QTemporaryDir>(QStringLiteral(SCRATCH_DIR "/home-XXXXXX"));
+    QVERIFY(home_->isValid());
+    for (const char* folder : {"config", "data/applications", "cache", "browser"})
+      QVERIFY(QDir(home_->path()).mkpath(QString::fromLatin1(folder)));
+    QFile entry(homePath(QStringLiteral("data/applications/mirlo-test-browser.desktop")));
+    QVERIFY(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Test browser\n"
+                "MimeType=x-scheme-handler/http;x-scheme-handler/https;\n"
+                "Exec=" BROWSER_STAND_IN " %u\n");
+    entry.close();
+    QProcess mime;
+    mime.setProcessEnvironment(environment());
+    mime.start(QStringLiteral("xdg-mime"),
+               {QStringLiteral("default"), QStringLiteral("mirlo-test-browser.desktop"),
+                QStringLiteral("x-scheme-handler/http"), QStringLiteral("x-scheme-handler/https")});
+    QVERIFY(mime.waitForFinished(30000) && mime.exitCode() == 0);
+    STEP(answerInBrowser(QStringLiteral("Continue")));
+  }
+
+  QProcessEnvironment environment() const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home_->path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), homePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), homePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), homePath(QStringLiteral("cache")));
+    environment.insert(QStringLiteral("MIRLO_BROWSER_DIR"), homePath(QStringLiteral("browser")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1"));
+    environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));  // xdg-open's generic desktop
+    return environment;
+  }
+
+  void answerInBrowser(const QString& button) {
+    QFile answer(homePath(QStringLiteral("browser/answer")));
+    QVERIFY(answer.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    answer.write(button.toUtf8());
+  }
+
+  QString browserPages() const {
+    QFile pages(homePath(QStringLiteral("browser/pages.log")));
+    return pages.open(QIODevice::ReadOnly) ? QString::fromUtf8(pages.readAll()) : QString();
+  }
+
+  void startApplication() {
+    log_.clear();
+    app_.setProcessEnvironment(environment());
+    app_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    app_.start(QStringLiteral(MIRLO_EXECUTABLE), {});
+    QVERIFY2(app_.waitForStarted(30000), qPrintable(app_.errorString()));
+    QElapsedTimer clock;
+    clock.start();
+    std::optional<X11Window> window;
+    while (!(window = x11_.mappedWindowOf(app_.processId())) && clock.elapsed() < kScreenTimeoutMs &&
+           app_.state() == QProcess::Running)
+      QTest::qWait(50);
+    QVERIFY2(window, "the application's window never appeared");
+    QCOMPARE(window->title, QStringLiteral("MIRLO"));
+    window_ = window->id;
+  }
+
+  // Closes the window as its close button does; the application must end cleanly.
+  void closeApplication() {
+    x11_.close(window_);
+    QVERIFY2(app_.waitForFinished(60000), "the application did not end after its window closed");
+    log_ += app_.readAllStandardOutput();
+    QCOMPARE(app_.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(app_.exitCode(), 0);
+  }
+
+  // Waits until every label is on the screen; returns the words then on it.
+  QList<ScreenWord> waitForScreen(const QStringList& labels, const QString& picture) {
+    QElapsedTimer clock;
+    clock.start();
+    QList<ScreenWord> words;
+    while (clock.elapsed() < kScreenTimeoutMs && app_.state() == QProcess::Running) {
+      words = reader_.read(window_);
+      if (std::all_of(labels.begin(), labels.end(),
+                      [&](const QString& label) { return ScreenReader::find(words, label); })) {
+        reader_.save(window_, picture);
+        return words;
+      }
+      QTest::qWait(250);
+    }
+    reader_.save(window_, picture + QStringLiteral("-timeout"));
+    QStringList seen;
+    for (const ScreenWord& word : words)
+      seen << word.text;
+    qWarning().noquote() << "waiting for" << labels << "; the screen shows:" << seen.join(' ');
+    return {};
+  }
+
+  void click(QPoint point) {
+    QVERIFY(xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"),
+                     QString::number(window_), QString::number(point.x()),
+                     QString::number(point.y()), QStringLiteral("click"), QStringLiteral("1")}));
+  }
+
+  void clickLabel(const QList<ScreenWord>& words, const QString& label) {
+    const std::optional<QRect> where = ScreenReader::find(words, label);
+    QVERIFY2(where, qPrintable(label));
+    STEP(click(where->center()));
+  }
+
+  // Consent page: both boxes (left of their sentences), then the start button.
+  void acceptTerms(const QString& prefix) {
+    const QList<ScreenWord> words =
+        waitForScreen({QStringLiteral("Accept our")}, prefix + QStringLiteral("-consent"));
+    QVERIFY2(!words.isEmpty(), "the consent page never showed");
+    int boxes = 0;
+    for (const ScreenWord& word : words) {
+      if (ScreenReader::find({word}, QStringLiteral("Accept"))) {
+        STEP(click(QPoint(word.box.left() - 20, word.box.center().y())));
+        ++boxes;
+      }
+    }
+    QCOMPARE(boxes, 2);
+    // The start button's text is readable once it is enabled, that is once both are ticked.
+    const QList<ScreenWord> ticked = waitForScreen({kGetStarted}, prefix + QStringLiteral("-ticked"));
+    QVERIFY2(!ticked.isEmpty(), "the start button did not become usable");
+    STEP(clickLabel(ticked, kGetStarted));
+  }
+
+  void expectSignInPage(const QString& picture) {
+    QVERIFY2(!waitForScreen({kGoogle, QStringLiteral("Log in with Kakao")}, picture).isEmpty(),
+             "the sign-in page did not show");
+  }
+
+  void expectMainFrame(const QString& picture) {
+    QVERIFY2(!waitForScreen(kMainFrame, picture).isEmpty(), "the main frame did not show");
+  }
+
+  // The settings button is the gear at the right end of the app bar.
+  void logOut(const QString& prefix) {
+    STEP(click(QPoint(x11_.mappedWindowOf(app_.processId())->size.width() - 32, 32)));
+    const QList<ScreenWord> words = waitForScreen({kLogOut}, prefix + QStringLiteral("-settings"));
+    QVERIFY2(!words.isEmpty(), "the settings page did not open");
+    STEP(clickLabel(words, kLogOut));
+  }
+
+  void readLog() {
+    app_.waitForReadyRead(0);
+    log_ += app_.readAllStandardOutput();
+  }
+
+private slots:
+  void initTestCase() {
+    QVERIFY2(x11_.connected(), "no X display");
+    QVERIFY2(!emulator(QStringLiteral("GET"), QStringLiteral("/")).isEmpty(),
+             "the development stack is not running");
+  }
+
+  void cleanup() {
+    if (app_.state() != QProcess::NotRunning) {
+      app_.kill();
+      app_.waitForFinished();
+    }
+  }
+
+  void signInAndOut_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("providerId");
+    QTest::newRow("google") << kGoogle << QStringLiteral("google.com");
+    QTest::newRow("microsoft") << QStringLiteral("Sign in with Microsoft")
+                               << QStringLiteral("microsoft.com");
+    QTest::newRow("line") << QStringLiteral("Log in with LINE") << QStringLiteral("oidc.line");
+    QTest::newRow("kakao") << QStringLiteral("Log in with Kakao") << QStringLiteral("oidc.kakao");
+  }
+
+  // Consent, sign-in through the browser, the main frame, a restart that keeps the person
+  // signed in, then settings and log-out back to the sign-in page.
+  void signInAndOut() {
+    QFETCH(QString, button);
+    QFETCH(QString, providerId);
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+    clearAccounts();  // the stand-ins share one e-mail address
+    STEP(newDesktop());
+
+    STEP(startApplication());
+    STEP(acceptTerms(name));
+    STEP(expectSignInPage(name + QStringLiteral("-sign-in")));
+    STEP(clickLabel(reader_.read(window_), button));
+    STEP(expectMainFrame(name + QStringLiteral("-main-frame")));
+    QVERIFY2(browserPages().contains(QStringLiteral("MIRLO has the answer")), qPrintable(browserPages()));
+    QCOMPARE(accountProviders(), QStringList{providerId});
+
+    STEP(closeApplication());
+    STEP(startApplication());
+    STEP(expectMainFrame(name + QStringLiteral("-restarted")));
+
+    STEP(logOut(name));
+    STEP(expectSignInPage(name + QStringLiteral("-signed-out")));
+    STEP(closeApplication());
+    // Log-out empties the key-value store: the next start asks for the consent again, and
+    // after it nobody is signed in.
+    STEP(startApplication());
+    STEP(acceptTerms(name + QStringLiteral("-signed-out-restarted")));
+    STEP(expectSignInPage(name + QStringLiteral("-signed-out-restarted")));
+    STEP(closeApplication());
+  }
+
+  // Start and close again and again while signed in, the identity platform's and the keychain's
+  // work in flight at every close: each run ends with exit code 0 (and, in the sanitizer build,
+  // without a report). MIRLO_JOURNEY_CLOSES sets how often (10 by default).
+  void closesCleanlyWhileSignedIn() {
+    clearAccounts();
+    STEP(newDesktop());
+    STEP(startApplication());
+    STEP(acceptTerms(QStringLiteral("closes")));
+    STEP(expectSignInPage(QStringLiteral("closes-sign-in")));
+    STEP(clickLabel(reader_.read(window_), kGoogle));
+    STEP(expectMainFrame(QStringLiteral("closes-main-frame")));
+    STEP(closeApplication());
+    const int closes = qEnvironmentVariableIntValue("MIRLO_JOURNEY_CLOSES");
+    for (int run = 0; run < (closes > 0 ? closes : 10); ++run) {
+      STEP(startApplication());
+      QTest::qWait(run * 37 % 400);  // closes at different moments of the start-up
+      STEP(closeApplication());
+    }
+  }
+
+  // "Cancel" in the browser: back on the sign-in page with one line in the debug log, and
+  // nothing kept, neither by the identity platform nor across a restart.
+  void cancelInBrowser() {
+    STEP(clearAccounts());
+    STEP(newDesktop());
+    STEP(answerInBrowser(QStringLiteral("Cancel")));
+
+    STEP(startApplication());
+    STEP(acceptTerms(QStringLiteral("cancel")));
+    STEP(expectSignInPage(QStringLiteral("cancel-sign-in")));
+    readLog();
+    const QByteArray before = log_;
+    STEP(clickLabel(reader_.read(window_), kGoogle));
+
+    QElapsedTimer clock;
+    clock.start();
+    while (!browserPages().contains(QStringLiteral("page ")) && clock.elapsed() < kScreenTimeoutMs)
+      QTest::qWait(100);
+    QTRY_VERIFY_WITH_TIMEOUT((readLog(), log_.size() > before.size() && log_.endsWith('\n')), 30000);
+    QTest::qWait(1000);  // nothing more follows
+    readLog();
+    // Besides the home controller's "true" of each render, one line: the refusal.
+    QList<QByteArray> added = log_.mid(before.size()).trimmed().split('\n');
+    added.removeAll("true");
+    QVERIFY2(added.size() == 1 && added.first().contains("access_denied"),
+             log_.mid(before.size()).constData());
+    STEP(expectSignInPage(QStringLiteral("cancel-back-on-sign-in")));
+    QVERIFY(accountProviders().isEmpty());
+
+    STEP(closeApplication());
+    STEP(startApplication());
+    STEP(expectSignInPage(QStringLiteral("cancel-restarted")));
+    STEP(closeApplication());
+  }
+};
+
+QTEST_GUILESS_MAIN(JourneyTest)
+#include "tst_journey.moc"
