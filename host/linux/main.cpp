@@ -6,7 +6,6 @@
 #include <mirlo/engine.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -60,11 +59,5 @@ int main(int argc, char** argv) {
 
   const int exitCode = MirloEngineRunLoop(engine);
   MirloViewControllerDestroy(controller);
-  // The application's process-wide objects (identity client, sign-in client, locale settings)
-  // live until the process ends and are never torn down. Ending here, rather than through the
-  // static destructors, also keeps the D-Bus and keychain worker threads that Qt and the
-  // keychain library leave running from racing that teardown (it corrupted the heap at exit).
-  // Everything the application persists is written when it changes, so nothing is lost.
-  std::fflush(nullptr);
-  std::_Exit(exitCode);
+  return exitCode;
 }
