@@ -326,11 +326,7 @@ private slots:
     const QByteArray before = log_;
     STEP(clickLabel(reader_.read(window_), kGoogle));
 
-    QElapsedTimer clock;
-    clock.start();
-    while (!browserPages().contains(QStringLiteral("page ")) && clock.elapsed() < kScreenTimeoutMs)
-      QTest::qWait(100);
-    QTRY_VERIFY_WITH_TIMEOUT((readLog(), log_.size() > before.size() && log_.endsWith('\n')), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT((readLog(), log_.mid(before.size()).contains("access_denied")), 30000);
     QTest::qWait(1000);  // nothing more follows
     readLog();
     // Besides the home controller's "true" of each render, one line: the refusal.
