@@ -104,9 +104,9 @@ int main(int argc, char* argv[]) {
   mirlo::records::RecordService service(*store, *verifier);
   QHttpServer server;
   service.addRoutes(server);
-  const mirlo::service::RequestLimits limits{.maxHeaderBytes = 16 * 1024, .maxBodyBytes = 64 * 1024};
+  listenOptions.limits.request = {.maxHeaderBytes = 16 * 1024, .maxBodyBytes = 64 * 1024};
   if (!certificates) {
-    if (!mirlo::service::listen(server, kName, listenOptions, limits, error))
+    if (!mirlo::service::listen(server, kName, listenOptions, error))
       return fail(error);
     return app.exec();
   }
@@ -114,7 +114,7 @@ int main(int argc, char* argv[]) {
   QObject::connect(certificates.get(), &mirlo::records::CertificateSource::loaded, &server,
                    [&, started = false]() mutable {
                      if (!std::exchange(started, true) &&
-                         !mirlo::service::listen(server, kName, listenOptions, limits, error)) {
+                         !mirlo::service::listen(server, kName, listenOptions, error)) {
                        fail(error);
                        QCoreApplication::exit(2);
                      }
