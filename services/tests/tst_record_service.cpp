@@ -233,6 +233,7 @@ private slots:
     QTest::newRow("seconds not digits") << laps({{"0", "3a", "5"}, {"1", "05", "57"}});
     QTest::newRow("negative seconds") << laps({{"0", "-1", "5"}, {"1", "05", "57"}});
     QTest::newRow("seconds with blank") << laps({{"0", " 31", "5"}, {"1", "05", "57"}});
+    QTest::newRow("hundredths with a final line feed") << laps({{"0", "31", "5\n"}, {"1", "05", "57"}});
     QTest::newRow("decimal seconds") << laps({{"0", "31.5", "5"}, {"1", "05", "57"}});
     QTest::newRow("lap 2 equal to lap 1") << laps({{"1", "05", "57"}, {"1", "05", "57"}});
     QTest::newRow("lap 2 before lap 1") << laps({{"1", "05", "57"}, {"0", "31", "5"}});
