@@ -13,6 +13,7 @@
 #include <QtTest/QTest>
 
 #include "support/http.h"
+#include "support/raw_connection.h"
 #include "support/service_process.h"
 #include "support/tokens.h"
 
@@ -410,6 +411,39 @@ private slots:
     // A body just under the limit still goes through to validation.
     padded.insert(QStringLiteral("padding"), QString(60 * 1024, u'x'));
     QCOMPARE(add(who, encoded(padded)).status, 200);
+  }
+
+  void bodiesAreCountedAcrossKeepAliveRequests() {
+    const QByteArray token = tokenOf(uid("swimmer"));
+    // Bodies larger than a header block may be: one miscounted byte in the framing of these
+    // requests and part of a body is read as a header, which comes back as a refusal.
+    QJsonObject padded = kValidBody;
+    padded.insert(QStringLiteral("padding"), QString(40 * 1024, u'x'));
+    const QByteArray body = encoded(padded);
+    const QByteArray add = "POST /user/records/add_m/ HTTP/1.1\r\nHost: x\r\nfirebase-id-token: " + token +
+                           "\r\nContent-Type: application/json\r\nContent-Length: " +
+                           QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    RawConnection connection;
+    QVERIFY(connection.open(url("/")));
+    QStringList added;
+    for (int i = 0; i < 2; ++i) {
+      // Each body arrives in two reads; the header of the next request follows its last byte.
+      connection.send(add.chopped(body.size() / 2));
+      QTest::qWait(50);
+      connection.send(add.right(body.size() / 2));
+      const RawAnswer answer = connection.nextAnswer();
+      QCOMPARE(answer.status, 200);
+      added.append(QJsonDocument::fromJson(answer.body).object().value(QStringLiteral("id")).toString());
+    }
+    connection.send("GET /user/records/see/ HTTP/1.1\r\nHost: x\r\nfirebase-id-token: " + token + "\r\n\r\n");
+    const RawAnswer listed = connection.nextAnswer();
+    QCOMPARE(listed.status, 200);
+    QStringList stored;
+    for (const QJsonValue& row : QJsonDocument::fromJson(listed.body).object().value(QStringLiteral("data")).toArray())
+      stored.append(row.toArray().at(5).toString());
+    added.sort();
+    stored.sort();
+    QCOMPARE(stored, added);
   }
 
   void acknowledgedSwimsSurviveSigkill() {
