@@ -52,6 +52,10 @@ int main(int argc, char* argv[]) {
        QStringLiteral("mode"), QStringLiteral("production")},
       {QStringLiteral("project"), QStringLiteral("Firebase project ID the tokens must be issued for."),
        QStringLiteral("id")},
+      {QStringLiteral("clock-skew"),
+       QStringLiteral("Seconds by which the token issuer's clock and this machine's may disagree "
+                      "(default 60, at most 300)."),
+       QStringLiteral("seconds"), QStringLiteral("60")},
       {QStringLiteral("certificates"),
        QStringLiteral("Production mode: file or http(s) address of Google's token-signing certificates "
                       "(default: Google's published address)."),
@@ -62,6 +66,9 @@ int main(int argc, char* argv[]) {
   mirlo::service::ListenOptions listenOptions;
   QString error;
   if (!mirlo::service::readListenOptions(parser, listenOptions, error))
+    return fail(error);
+  int clockSkew = 0;
+  if (!mirlo::service::readWholeNumber(parser, "clock-skew", 0, 300, clockSkew, error))
     return fail(error);
   const QString projectId = option(parser, "project");
   if (projectId.isEmpty())
@@ -94,10 +101,11 @@ int main(int argc, char* argv[]) {
   std::unique_ptr<mirlo::records::CertificateSource> certificates;
   std::unique_ptr<mirlo::records::TokenVerifier> verifier;
   if (mode == u"emulator") {
-    verifier = std::make_unique<mirlo::records::EmulatorTokenVerifier>(projectId);
+    verifier = std::make_unique<mirlo::records::EmulatorTokenVerifier>(projectId, std::chrono::seconds(clockSkew));
   } else {
     certificates = std::make_unique<mirlo::records::CertificateSource>(option(parser, "certificates"));
-    verifier = std::make_unique<mirlo::records::FirebaseTokenVerifier>(projectId, *certificates);
+    verifier = std::make_unique<mirlo::records::FirebaseTokenVerifier>(projectId, std::chrono::seconds(clockSkew),
+                                                                       *certificates);
   }
   mirlo::debugLog(QStringLiteral("tokens: %1 mode, project %2").arg(mode, projectId));
 

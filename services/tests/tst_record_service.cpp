@@ -341,10 +341,11 @@ private slots:
     QTest::newRow("empty") << QByteArray() << true;
     QTest::newRow("garbage") << QByteArray("not a token") << true;
     QTest::newRow("parts not JSON") << QByteArray("YWJj.ZGVm.") << true;
-    QTest::newRow("expired") << claims("exp", now - 5) << true;
+    QTest::newRow("expired") << claims("exp", now - 120) << true;
     QTest::newRow("no expiry") << claims("exp", QJsonValue::Undefined) << true;
     QTest::newRow("expiry as text") << claims("exp", QString::number(now + 3600)) << true;
     QTest::newRow("issued in the future") << claims("iat", now + 600) << true;
+    QTest::newRow("issued past any date") << claims("iat", 1e300) << true;
     QTest::newRow("other project") << claims("aud", QStringLiteral("demo-other")) << true;
     QTest::newRow("other issuer") << claims("iss", QStringLiteral("https://securetoken.google.com/demo-other")) << true;
     QTest::newRow("no subject") << claims("sub", QJsonValue::Undefined) << true;
@@ -376,6 +377,16 @@ private slots:
     const QJsonArray after = rows(victim);
     QCOMPARE(after.size(), 1);
     QCOMPARE(after.at(0).toArray().at(5).toString(), id);
+  }
+
+  void tokensFromAClockAheadAreAccepted() {
+    // As when the client has just forced a fresh token and this machine's clock is behind the
+    // issuer's.
+    QJsonObject claims = idTokenClaims(uid("swimmer"), kProject);
+    const qint64 ahead = QDateTime::currentSecsSinceEpoch() + 30;
+    claims.insert(QStringLiteral("iat"), ahead);
+    claims.insert(QStringLiteral("auth_time"), ahead);
+    QCOMPARE(httpGet(url("/user/records/see/"), withToken(unsignedToken(claims))).status, 200);
   }
 
   void wrongMethodsAndPaths() {
@@ -501,6 +512,9 @@ private slots:
     QTest::newRow("no project") << QStringList{"--mode", "emulator", "--database", sqlite} << "--project";
     QTest::newRow("unknown mode") << QStringList{"--mode", "trusting", "--project", "demo-mirlos", "--database", sqlite}
                                   << "--mode";
+    QTest::newRow("clock skew beyond reason")
+        << QStringList{"--mode", "emulator", "--project", "demo-mirlos", "--database", sqlite, "--clock-skew", "3600"}
+        << "--clock-skew";
     QTest::newRow("password on the command line")
         << QStringList{"--mode", "emulator", "--project", "demo-mirlos", "--postgres", "host=db user=mirlo password=secret"}
         << "PGPASSWORD";

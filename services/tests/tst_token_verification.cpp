@@ -151,7 +151,7 @@ private slots:
                '.' + parts[2];
     QTest::newRow("payload changed after signing") << tampered;
     QTest::newRow("signature cut") << good.chopped(10);
-    QTest::newRow("expired") << published_.sign(QStringLiteral("key-1"), changed("exp", now - 1));
+    QTest::newRow("expired") << published_.sign(QStringLiteral("key-1"), changed("exp", now - 120));
     QTest::newRow("issued in the future") << published_.sign(QStringLiteral("key-1"), changed("iat", now + 300));
     QTest::newRow("other audience") << published_.sign(QStringLiteral("key-1"), changed("aud", QStringLiteral("someone-else")));
     QTest::newRow("other issuer")
