@@ -2,13 +2,13 @@
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
-#include <QtCore/QRegularExpression>
 #include <QtHttpServer/QHttpServer>
 
 #include <cstdio>
 #include <memory>
 
 #include "certificate_source.h"
+#include "connection_options.h"
 #include "mirlo/debug_log.h"
 #include "mirlo/service/listen.h"
 #include "record_service.h"
@@ -87,10 +87,15 @@ int main(int argc, char* argv[]) {
   mirlo::records::DatabaseSettings database;
   database.postgresConnection = option(parser, "postgres");
   database.sqliteFile = option(parser, "database");
-  // Command lines are visible to every user of the machine.
-  static const QRegularExpression password(QStringLiteral(R"((^|\s)password\s*=)"), QRegularExpression::CaseInsensitiveOption);
-  if (password.match(database.postgresConnection).hasMatch())
-    return fail(QStringLiteral("--postgres must not hold the password; set PGPASSWORD or use a password file"));
+  if (!database.postgresConnection.isEmpty()) {
+    const auto options = mirlo::records::libpqConnectionOptions(database.postgresConnection);
+    if (!options)
+      return fail(QStringLiteral("--postgres is not a libpq connection string (keyword=value ...)"));
+    // Command lines are visible to every user of the machine.
+    for (const auto& [keyword, value] : *options)
+      if (keyword.compare(u"password", Qt::CaseInsensitive) == 0)
+        return fail(QStringLiteral("--postgres must not hold the password; set PGPASSWORD or use a password file"));
+  }
   auto store = mirlo::records::RecordStore::open(database, error);
   if (!store)
     return fail(error);

@@ -515,9 +515,15 @@ private slots:
     QTest::newRow("clock skew beyond reason")
         << QStringList{"--mode", "emulator", "--project", "demo-mirlos", "--database", sqlite, "--clock-skew", "3600"}
         << "--clock-skew";
-    QTest::newRow("password on the command line")
-        << QStringList{"--mode", "emulator", "--project", "demo-mirlos", "--postgres", "host=db user=mirlo password=secret"}
-        << "PGPASSWORD";
+    const auto postgres = [](const char* connection) {
+      return QStringList{"--mode", "emulator", "--project", "demo-mirlos", "--postgres", connection};
+    };
+    QTest::newRow("password on the command line") << postgres("host=db user=mirlo password=secret") << "PGPASSWORD";
+    // Qt's driver turns ";" into a blank before libpq reads the string.
+    QTest::newRow("password after a semicolon") << postgres("host=db;password=secret") << "PGPASSWORD";
+    QTest::newRow("password quoted, blanks around =") << postgres("host=db password = 'sec ret'") << "PGPASSWORD";
+    QTest::newRow("password after a tab") << postgres("host=db\tpassword=secret") << "PGPASSWORD";
+    QTest::newRow("not a connection string") << postgres("host='db password=secret") << "connection string";
   }
   void unsafeOrWrongStartsAreRefused() {
     QFETCH(QStringList, arguments);
