@@ -57,8 +57,8 @@ int main(int argc, char* argv[]) {
                       "(default 60, at most 300)."),
        QStringLiteral("seconds"), QStringLiteral("60")},
       {QStringLiteral("certificates"),
-       QStringLiteral("Production mode: file or http(s) address of Google's token-signing certificates "
-                      "(default: Google's published address)."),
+       QStringLiteral("Production mode: file or https address of Google's token-signing certificates "
+                      "(default: Google's published address; http only on this machine, for tests)."),
        QStringLiteral("source"), kGoogleCertificates},
   });
   parser.process(app);
@@ -80,6 +80,11 @@ int main(int argc, char* argv[]) {
   if (mode == u"emulator" && !projectId.startsWith(u"demo-"))
     return fail(QStringLiteral("emulator mode accepts unsigned tokens and needs a \"demo-\" project, not \"%1\"")
                     .arg(projectId));
+  const QString certificateSource = option(parser, "certificates");
+  if (mode == u"production" && !mirlo::records::isTrustedCertificateSource(certificateSource))
+    return fail(QStringLiteral("--certificates must be a file or an https address (plain http only on this "
+                               "machine, for tests), not \"%1\"")
+                    .arg(certificateSource));
   if (mode == u"emulator" && !listenOptions.address.isLoopback())
     mirlo::debugLog(QStringLiteral("warning: emulator mode accepts unsigned tokens from anyone who reaches %1")
                         .arg(listenOptions.address.toString()));
@@ -108,7 +113,7 @@ int main(int argc, char* argv[]) {
   if (mode == u"emulator") {
     verifier = std::make_unique<mirlo::records::EmulatorTokenVerifier>(projectId, std::chrono::seconds(clockSkew));
   } else {
-    certificates = std::make_unique<mirlo::records::CertificateSource>(option(parser, "certificates"));
+    certificates = std::make_unique<mirlo::records::CertificateSource>(certificateSource);
     verifier = std::make_unique<mirlo::records::FirebaseTokenVerifier>(projectId, std::chrono::seconds(clockSkew),
                                                                        *certificates);
   }
@@ -118,26 +123,11 @@ int main(int argc, char* argv[]) {
   QHttpServer server;
   service.addRoutes(server);
   listenOptions.limits.request = {.maxHeaderBytes = 16 * 1024, .maxBodyBytes = 64 * 1024};
-  if (!certificates) {
-    if (!mirlo::service::listen(server, kName, listenOptions, error))
-      return fail(error);
-    return app.exec();
-  }
-  // Serve only once tokens can be checked; without keys every request would be refused.
-  QObject::connect(certificates.get(), &mirlo::records::CertificateSource::loaded, &server,
-                   [&, started = false]() mutable {
-                     if (!std::exchange(started, true) &&
-                         !mirlo::service::listen(server, kName, listenOptions, error)) {
-                       fail(error);
-                       QCoreApplication::exit(2);
-                     }
-                   });
-  QObject::connect(certificates.get(), &mirlo::records::CertificateSource::failed, &server,
-                   [](const QString& reason) {
-                     fail(QStringLiteral("no signing keys: %1").arg(reason));
-                     QCoreApplication::exit(2);
-                   });
-  // Started from the event loop, so that a failure can end it.
-  QMetaObject::invokeMethod(certificates.get(), &mirlo::records::CertificateSource::start, Qt::QueuedConnection);
+  if (!mirlo::service::listen(server, kName, listenOptions, error))
+    return fail(error);
+  // Served from the start: until the first keys load (retried while they fail), requests
+  // are answered 503 rather than the process ending.
+  if (certificates)
+    certificates->start();
   return app.exec();
 }

@@ -21,15 +21,24 @@ const QString kSuccess = QStringLiteral("Success");
 QHttpServerResponse storageFailed() {
   return errorReply(Status::InternalServerError, QStringLiteral("the record store is unavailable"));
 }
+
+QHttpServerResponse cannotVerifyYet() {
+  auto reply = errorReply(Status::ServiceUnavailable, QStringLiteral("tokens cannot be checked yet; try again shortly"));
+  reply.setHeader(QByteArrayLiteral("Retry-After"), QByteArrayLiteral("5"));
+  return reply;
+}
 }  // namespace
 
 void RecordService::addRoutes(QHttpServer& server) {
   // Every endpoint: the right method, then a valid token, and only then the request itself,
-  // so a refused caller touches nothing.
+  // so a refused caller touches nothing. Until tokens can be checked, callers are asked to
+  // come back rather than told that their token is wrong.
   const auto route = [this, &server](const char* path, Method method, auto handler) {
     server.route(QString::fromLatin1(path), [this, method, handler](const QHttpServerRequest& request) {
       if (request.method() != method)
         return service::methodNotAllowed(method == Method::Get ? "GET" : "POST");
+      if (!verifier_.canVerify())
+        return cannotVerifyYet();
       QString reason;
       const auto uid = verifier_.verify(request.value(QByteArrayLiteral("firebase-id-token")), reason);
       if (!uid)

@@ -26,6 +26,8 @@ std::optional<QString> FirebaseTokenVerifier::verify(const QByteArray& token, QS
   return checkIdTokenClaims(jwt->payload, projectId_, Clock::instance().now(), allowedSkew_, reason);
 }
 
+bool FirebaseTokenVerifier::canVerify() const { return certificates_.keys() != nullptr; }
+
 std::optional<QString> EmulatorTokenVerifier::verify(const QByteArray& token, QString& reason) const {
   const auto jwt = decodeJwt(token);
   if (!jwt) {

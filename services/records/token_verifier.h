@@ -16,6 +16,8 @@ public:
   virtual ~TokenVerifier() = default;
   // The user ID the token proves; nothing (with the reason, never the token) otherwise.
   virtual std::optional<QString> verify(const QByteArray& token, QString& reason) const = 0;
+  // False while tokens cannot be checked yet, so that a refusal would wrong the caller.
+  virtual bool canVerify() const { return true; }
 };
 
 // Production: RS256 tokens signed by one of Google's current keys for this project.
@@ -24,6 +26,8 @@ public:
   FirebaseTokenVerifier(QString projectId, std::chrono::seconds allowedSkew, const CertificateSource& certificates)
       : projectId_(std::move(projectId)), allowedSkew_(allowedSkew), certificates_(certificates) {}
   std::optional<QString> verify(const QByteArray& token, QString& reason) const override;
+  // Once the first signing keys have loaded.
+  bool canVerify() const override;
 
 private:
   QString projectId_;
