@@ -45,7 +45,9 @@ token() {
   echo "$(base64url '{"alg":"none","typ":"JWT"}').$(base64url "{\"iss\":\"https://securetoken.google.com/demo-mirlos\",\"aud\":\"demo-mirlos\",\"iat\":$((now - 5)),\"exp\":$((now + 3600)),\"sub\":\"$1\",\"user_id\":\"$1\"}")."
 }
 
-start records mirlo-record-service --mode emulator --project demo-mirlos --database "$scratch/records.sqlite"
+# The add run stores more swims for its one user than a user may keep by default.
+start records mirlo-record-service --mode emulator --project demo-mirlos --database "$scratch/records.sqlite" \
+  --max-swims-per-user 100000
 start points mirlo-points-service
 export MIRLO_BENCH_DIR="$here"
 

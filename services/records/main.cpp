@@ -52,6 +52,9 @@ int main(int argc, char* argv[]) {
        QStringLiteral("mode"), QStringLiteral("production")},
       {QStringLiteral("project"), QStringLiteral("Firebase project ID the tokens must be issued for."),
        QStringLiteral("id")},
+      {QStringLiteral("max-swims-per-user"),
+       QStringLiteral("Swims one user may keep; adding more is refused with 429 (default 10000)."),
+       QStringLiteral("count"), QStringLiteral("10000")},
       {QStringLiteral("clock-skew"),
        QStringLiteral("Seconds by which the token issuer's clock and this machine's may disagree "
                       "(default 60, at most 300)."),
@@ -68,7 +71,9 @@ int main(int argc, char* argv[]) {
   if (!mirlo::service::readListenOptions(parser, listenOptions, error))
     return fail(error);
   int clockSkew = 0;
-  if (!mirlo::service::readWholeNumber(parser, "clock-skew", 0, 300, clockSkew, error))
+  int maxSwimsPerUser = 0;
+  if (!mirlo::service::readWholeNumber(parser, "clock-skew", 0, 300, clockSkew, error) ||
+      !mirlo::service::readWholeNumber(parser, "max-swims-per-user", 1, 100'000, maxSwimsPerUser, error))
     return fail(error);
   const QString projectId = option(parser, "project");
   if (projectId.isEmpty())
@@ -101,7 +106,7 @@ int main(int argc, char* argv[]) {
       if (keyword.compare(u"password", Qt::CaseInsensitive) == 0)
         return fail(QStringLiteral("--postgres must not hold the password; set PGPASSWORD or use a password file"));
   }
-  auto store = mirlo::records::RecordStore::open(database, error);
+  auto store = mirlo::records::RecordStore::open(database, maxSwimsPerUser, error);
   if (!store)
     return fail(error);
   mirlo::debugLog(database.postgresConnection.isEmpty()

@@ -72,10 +72,17 @@ QHttpServerResponse RecordService::addSwim(const QString& uid, const QHttpServer
   const auto swim = parseAddBody(request.body(), error);
   if (!swim)
     return errorReply(Status::BadRequest, error);
-  const auto id = store_.addSwim(uid, *swim);
-  if (!id)
-    return storageFailed();
-  return jsonReply({{QStringLiteral("result"), kSuccess}, {QStringLiteral("id"), *id}});
+  QString id;
+  switch (store_.addSwim(uid, *swim, id)) {
+    case RecordStore::Addition::Added:
+      return jsonReply({{QStringLiteral("result"), kSuccess}, {QStringLiteral("id"), id}});
+    case RecordStore::Addition::Full:
+      return errorReply(Status::TooManyRequests, QStringLiteral("at most %1 swims per user; delete some to add more")
+                                                     .arg(store_.maxSwimsPerUser()));
+    case RecordStore::Addition::Failed:
+      break;
+  }
+  return storageFailed();
 }
 
 QHttpServerResponse RecordService::deleteSwim(const QString& uid, const QHttpServerRequest& request) {

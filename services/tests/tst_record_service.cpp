@@ -424,6 +424,46 @@ private slots:
     QCOMPARE(add(who, encoded(padded)).status, 200);
   }
 
+  void swimsPerUserAreCapped() {
+    // A second instance on the same database, keeping at most 3 swims per user.
+    ServiceProcess capped;
+    QVERIFY2(capped.start(QStringLiteral(MIRLO_RECORD_SERVICE),
+                          serviceArguments() + QStringList{QStringLiteral("--max-swims-per-user"), QStringLiteral("3")}),
+             qPrintable(capped.output()));
+    const auto addTo = [&capped](const QString& who) {
+      return httpPost(capped.url(QStringLiteral("/user/records/add_m/")), encoded(kValidBody), withToken(tokenOf(who)));
+    };
+    const auto listed = [&capped](const QString& who) {
+      const HttpReply reply = httpGet(capped.url(QStringLiteral("/user/records/see/")), withToken(tokenOf(who)));
+      return reply.json().object().value(QStringLiteral("data")).toArray();
+    };
+    const QString full = uid("full");
+    QStringList ids;
+    for (int i = 0; i < 3; ++i) {
+      const HttpReply added = addTo(full);
+      QCOMPARE(added.status, 200);
+      ids.append(added.json().object().value(QStringLiteral("id")).toString());
+    }
+    const HttpReply refused = addTo(full);
+    QCOMPARE(refused.status, 429);
+    QCOMPARE(refused.contentType, QByteArray("application/json; charset=utf-8"));
+    QVERIFY(refused.json().object().value(QStringLiteral("error")).isString());
+    QCOMPARE(listed(full).size(), 3);
+    QCOMPARE(addTo(uid("other")).status, 200);
+    // Deleting makes room for exactly one more.
+    QCOMPARE(httpPost(capped.url(QStringLiteral("/user/records/delete/")),
+                      encoded({{QStringLiteral("request"), ids.first()}}), withToken(tokenOf(full)))
+                 .status,
+             200);
+    QCOMPARE(addTo(full).status, 200);
+    QCOMPARE(addTo(full).status, 429);
+    // Swims stored under a higher limit are listed only up to this one.
+    for (int i = 0; i < 5; ++i)
+      addValid(uid("earlier"));
+    QCOMPARE(listed(uid("earlier")).size(), 3);
+    QCOMPARE(rows(uid("earlier")).size(), 5);
+  }
+
   void bodiesAreCountedAcrossKeepAliveRequests() {
     const QByteArray token = tokenOf(uid("swimmer"));
     // Bodies larger than a header block may be: one miscounted byte in the framing of these
@@ -501,6 +541,41 @@ private slots:
         &output);
     QCOMPARE(code, 2);
     QVERIFY2(output.contains(QStringLiteral("schema version 99")), qPrintable(output));
+  }
+
+  void limitCountsSwimsStoredBeforeIt() {
+    if (!postgresDatabase_.isEmpty())
+      QSKIP("the schema update is the same SQL for both databases; shown on SQLite");
+    // A database from before swims were counted per user, whose one user has three.
+    const QString file = scratch_.filePath(QStringLiteral("uncounted.sqlite"));
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("uncounted"));
+      db.setDatabaseName(file);
+      QVERIFY(db.open());
+      QSqlQuery query(db);
+      for (const char* statement :
+           {"CREATE TABLE schema_version (version INTEGER NOT NULL)", "INSERT INTO schema_version VALUES (1)",
+            "CREATE TABLE users (uid TEXT PRIMARY KEY, registered_at BIGINT NOT NULL)",
+            "CREATE TABLE swims (id TEXT PRIMARY KEY, uid TEXT NOT NULL REFERENCES users (uid),"
+            " swim_date TEXT NOT NULL, kind TEXT NOT NULL, style TEXT NOT NULL, distance INTEGER NOT NULL,"
+            " split_seconds TEXT NOT NULL, created_at BIGINT NOT NULL)",
+            "INSERT INTO users VALUES ('veteran', 0)",
+            "INSERT INTO swims VALUES ('a', 'veteran', '2020/01/01', '01', '01', 50, '[30.5]', 0),"
+            " ('b', 'veteran', '2020/01/02', '01', '01', 50, '[30.4]', 0),"
+            " ('c', 'veteran', '2020/01/03', '01', '01', 50, '[30.3]', 0)"})
+        QVERIFY2(query.exec(QLatin1String(statement)), qPrintable(query.lastError().text()));
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("uncounted"));
+    ServiceProcess upgraded;
+    QVERIFY2(upgraded.start(QStringLiteral(MIRLO_RECORD_SERVICE),
+                            {QStringLiteral("--mode"), QStringLiteral("emulator"), QStringLiteral("--project"), kProject,
+                             QStringLiteral("--database"), file, QStringLiteral("--max-swims-per-user"), QStringLiteral("3")}),
+             qPrintable(upgraded.output()));
+    const Headers veteran = withToken(tokenOf(QStringLiteral("veteran")));
+    QCOMPARE(httpPost(upgraded.url(QStringLiteral("/user/records/add_m/")), encoded(kValidBody), veteran).status, 429);
+    const HttpReply listed = httpGet(upgraded.url(QStringLiteral("/user/records/see/")), veteran);
+    QCOMPARE(listed.json().object().value(QStringLiteral("data")).toArray().size(), 3);
   }
 
   void unsafeOrWrongStartsAreRefused_data() {
