@@ -1,6 +1,6 @@
 // The record service over real HTTP in emulator mode: every endpoint, the add body's checks,
-// refused tokens, one user never reaching another's swims, bounded bodies, and swims that
-// survive SIGKILL. Runs against SQLite, or against PostgreSQL when MIRLO_TEST_POSTGRES names
+// refused tokens, one user never reaching another's swims, bounded bodies and swims per user,
+// bodies on one kept-alive connection, and swims that survive SIGKILL. Runs against SQLite, or against PostgreSQL when MIRLO_TEST_POSTGRES names
 // the folder of a running test cluster.
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>

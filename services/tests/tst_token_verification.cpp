@@ -1,6 +1,7 @@
 // Production-mode token checks over real HTTP: RS256 tokens signed with key pairs made here,
 // whose certificates the service reads from a file or fetches from an address that rotates
-// them (as Google's does, announcing their lifetime with Cache-Control max-age).
+// them (as Google's does, announcing their lifetime with Cache-Control max-age) or that fails
+// at first; plain-http addresses elsewhere are refused.
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QJsonObject>

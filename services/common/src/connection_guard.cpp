@@ -51,7 +51,7 @@ void ConnectionGuard::restartClock() {
     return;
   if (!framing_.midRequest()) {
     clock_.start(limits_.idleTimeout);
-  } else if (timedRequest_ != framing_.completed() + 1 || !clock_.isActive()) {
+  } else if (timedRequest_ != framing_.completed() + 1) {
     // A new request: its deadline starts now and does not move with each byte.
     timedRequest_ = framing_.completed() + 1;
     clock_.start(limits_.requestTimeout);
