@@ -31,16 +31,17 @@ QHttpServerResponse cannotVerifyYet() {
 
 void RecordService::addRoutes(QHttpServer& server) {
   // Every endpoint: the right method, then a valid token, and only then the request itself,
-  // so a refused caller touches nothing. Until tokens can be checked, callers are asked to
-  // come back rather than told that their token is wrong.
+  // so a refused caller touches nothing. Until tokens can be checked, callers with one are
+  // asked to come back rather than told that it is wrong.
   const auto route = [this, &server](const char* path, Method method, auto handler) {
     server.route(QString::fromLatin1(path), [this, method, handler](const QHttpServerRequest& request) {
       if (request.method() != method)
         return service::methodNotAllowed(method == Method::Get ? "GET" : "POST");
-      if (!verifier_.canVerify())
+      const QByteArray token = request.value(QByteArrayLiteral("firebase-id-token"));
+      if (!token.isEmpty() && !verifier_.canVerify())
         return cannotVerifyYet();
       QString reason;
-      const auto uid = verifier_.verify(request.value(QByteArrayLiteral("firebase-id-token")), reason);
+      const auto uid = verifier_.verify(token, reason);
       if (!uid)
         return errorReply(Status::Unauthorized, QStringLiteral("invalid ID token: %1").arg(reason));
       return handler(*uid, request);

@@ -185,6 +185,7 @@ private slots:
     const HttpReply early = httpGet(waiting.url(QStringLiteral("/user/records/see/")), withToken(token));
     QCOMPARE(early.status, 503);
     QVERIFY(early.json().object().value(QStringLiteral("error")).isString());
+    QCOMPARE(httpGet(waiting.url(QStringLiteral("/user/records/see/"))).status, 401);
     // The fetch is tried again, and requests are served once it succeeds.
     publisher.publish(certificatesJson({{QStringLiteral("key-1"), &published_}}));
     QTRY_COMPARE_WITH_TIMEOUT(listStatus(waiting, token), 200, 15'000);
