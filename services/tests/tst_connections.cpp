@@ -119,7 +119,7 @@ private slots:
 
   void idleConnectionsAreClosed() {
     ServiceProcess service;
-    QVERIFY2(startPoints(service, {QStringLiteral("--idle-timeout"), QStringLiteral("1")}), qPrintable(service.output()));
+    QVERIFY2(startPoints(service, {QStringLiteral("--idle-timeout"), QStringLiteral("2")}), qPrintable(service.output()));
     RawConnection silent;
     QVERIFY(silent.open(service.url(QStringLiteral("/"))));
     RawConnection used;
