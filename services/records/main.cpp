@@ -53,7 +53,7 @@ int main(int argc, char* argv[]) {
       {QStringLiteral("project"), QStringLiteral("Firebase project ID the tokens must be issued for."),
        QStringLiteral("id")},
       {QStringLiteral("max-swims-per-user"),
-       QStringLiteral("Swims one user may keep; adding more is refused with 429 (default 10000)."),
+       QStringLiteral("Swims one user may keep; adding more is refused with 429 (default 10000, at most 100000)."),
        QStringLiteral("count"), QStringLiteral("10000")},
       {QStringLiteral("clock-skew"),
        QStringLiteral("Seconds by which the token issuer's clock and this machine's may disagree "
