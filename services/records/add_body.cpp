@@ -32,7 +32,8 @@ std::optional<qint64> wholeNumber(const QJsonValue& value, qint64 below) {
 }
 
 bool isDay(const QString& text) {
-  static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{4}/[0-9]{2}/[0-9]{2}")));
+  static const QRegularExpression pattern(
+      QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{4}/[0-9]{2}/[0-9]{2}")));
   return pattern.match(text).hasMatch() && QDate::fromString(text, u"yyyy/MM/dd").isValid();
 }
 

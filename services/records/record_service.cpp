@@ -23,7 +23,8 @@ QHttpServerResponse storageFailed() {
 }
 
 QHttpServerResponse cannotVerifyYet() {
-  auto reply = errorReply(Status::ServiceUnavailable, QStringLiteral("tokens cannot be checked yet; try again shortly"));
+  auto reply =
+      errorReply(Status::ServiceUnavailable, QStringLiteral("tokens cannot be checked yet; try again shortly"));
   reply.setHeader(QByteArrayLiteral("Retry-After"), QByteArrayLiteral("5"));
   return reply;
 }

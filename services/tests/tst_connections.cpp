@@ -64,7 +64,8 @@ private slots:
 
   void connectionsBeyondTheCapAreTurnedAway() {
     ServiceProcess service;
-    QVERIFY2(startPoints(service, {QStringLiteral("--max-connections"), QStringLiteral("3")}), qPrintable(service.output()));
+    QVERIFY2(startPoints(service, {QStringLiteral("--max-connections"), QStringLiteral("3")}),
+             qPrintable(service.output()));
     std::array<RawConnection, 3> held;
     for (RawConnection& connection : held) {
       QVERIFY(connection.open(service.url(QStringLiteral("/"))));
@@ -119,7 +120,8 @@ private slots:
 
   void idleConnectionsAreClosed() {
     ServiceProcess service;
-    QVERIFY2(startPoints(service, {QStringLiteral("--idle-timeout"), QStringLiteral("2")}), qPrintable(service.output()));
+    QVERIFY2(startPoints(service, {QStringLiteral("--idle-timeout"), QStringLiteral("2")}),
+             qPrintable(service.output()));
     RawConnection silent;
     QVERIFY(silent.open(service.url(QStringLiteral("/"))));
     RawConnection used;

@@ -1,7 +1,7 @@
 // The record service over real HTTP in emulator mode: every endpoint, the add body's checks,
 // refused tokens, one user never reaching another's swims, bounded bodies and swims per user,
-// bodies on one kept-alive connection, and swims that survive SIGKILL. Runs against SQLite, or against PostgreSQL when MIRLO_TEST_POSTGRES names
-// the folder of a running test cluster.
+// bodies on one kept-alive connection, and swims that survive SIGKILL. Runs against SQLite, or
+// against PostgreSQL when MIRLO_TEST_POSTGRES names the folder of a running test cluster.
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
@@ -427,8 +427,8 @@ private slots:
   void swimsPerUserAreCapped() {
     // A second instance on the same database, keeping at most 3 swims per user.
     ServiceProcess capped;
-    QVERIFY2(capped.start(QStringLiteral(MIRLO_RECORD_SERVICE),
-                          serviceArguments() + QStringList{QStringLiteral("--max-swims-per-user"), QStringLiteral("3")}),
+    const QStringList limit{QStringLiteral("--max-swims-per-user"), QStringLiteral("3")};
+    QVERIFY2(capped.start(QStringLiteral(MIRLO_RECORD_SERVICE), serviceArguments() + limit),
              qPrintable(capped.output()));
     const auto addTo = [&capped](const QString& who) {
       return httpPost(capped.url(QStringLiteral("/user/records/add_m/")), encoded(kValidBody), withToken(tokenOf(who)));
@@ -569,8 +569,9 @@ private slots:
     QSqlDatabase::removeDatabase(QStringLiteral("uncounted"));
     ServiceProcess upgraded;
     QVERIFY2(upgraded.start(QStringLiteral(MIRLO_RECORD_SERVICE),
-                            {QStringLiteral("--mode"), QStringLiteral("emulator"), QStringLiteral("--project"), kProject,
-                             QStringLiteral("--database"), file, QStringLiteral("--max-swims-per-user"), QStringLiteral("3")}),
+                            {QStringLiteral("--mode"), QStringLiteral("emulator"), QStringLiteral("--project"),
+                             kProject, QStringLiteral("--database"), file, QStringLiteral("--max-swims-per-user"),
+                             QStringLiteral("3")}),
              qPrintable(upgraded.output()));
     const Headers veteran = withToken(tokenOf(QStringLiteral("veteran")));
     QCOMPARE(httpPost(upgraded.url(QStringLiteral("/user/records/add_m/")), encoded(kValidBody), veteran).status, 429);

@@ -19,7 +19,8 @@ void BoundedTcpServer::incomingConnection(qintptr socketDescriptor) {
     // Told at once and let go, without lingering: a refused connection holds a descriptor
     // only as long as the answer takes to go out.
     connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
-    socket->write(closingErrorAnswer(503, "Service Unavailable", QStringLiteral("too many connections; try again later")));
+    socket->write(
+        closingErrorAnswer(503, "Service Unavailable", QStringLiteral("too many connections; try again later")));
     closeConnection(socket);
     return;
   }
