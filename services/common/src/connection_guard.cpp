@@ -26,9 +26,10 @@ ConnectionGuard::ConnectionGuard(QTcpSocket* socket, const ConnectionLimits& lim
     : QObject(socket), socket_(socket), limits_(limits), httpServer_(httpServer), framing_(limits.request) {
   connect(socket_, &QIODevice::readyRead, this, &ConnectionGuard::inspectNewBytes);
   // An answer still going out is not idleness.
-  connect(socket_, &QIODevice::bytesWritten, this, &ConnectionGuard::restartClock);
+  connect(socket_, &QIODevice::bytesWritten, this, &ConnectionGuard::noteActivity);
   clock_.setSingleShot(true);
   connect(&clock_, &QTimer::timeout, this, &ConnectionGuard::timedOut);
+  lastActivity_.start();
   clock_.start(limits_.idleTimeout);
 }
 
@@ -43,24 +44,31 @@ void ConnectionGuard::inspectNewBytes() {
     refuse(*refusal);
     return;
   }
-  restartClock();
+  noteActivity();
 }
 
-void ConnectionGuard::restartClock() {
+void ConnectionGuard::noteActivity() {
   if (refused_)
     return;
-  if (!framing_.midRequest()) {
-    clock_.start(limits_.idleTimeout);
-  } else if (timedRequest_ != framing_.completed() + 1) {
-    // A new request: its deadline starts now and does not move with each byte.
+  lastActivity_.start();
+  // A request that is still coming in after this read: its deadline starts now and does not
+  // move with each byte. Most requests arrive whole in one read and never set it.
+  if (framing_.midRequest() && timedRequest_ != framing_.completed() + 1) {
     timedRequest_ = framing_.completed() + 1;
     clock_.start(limits_.requestTimeout);
   }
 }
 
 void ConnectionGuard::timedOut() {
-  if (framing_.midRequest())
+  // While a request is under way the clock always holds its deadline.
+  if (framing_.midRequest()) {
     refuse(Refusal{408, "Request Timeout", QStringLiteral("the request did not arrive in time")});
+    return;
+  }
+  // Otherwise it is the idle limit, checked lazily: activity only moved lastActivity_.
+  const qint64 idleLeft = limits_.idleTimeout.count() - lastActivity_.elapsed();
+  if (idleLeft > 0)
+    clock_.start(std::chrono::milliseconds(idleLeft));
   else
     closeConnection(socket_);
 }

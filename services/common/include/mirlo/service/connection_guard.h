@@ -5,6 +5,7 @@
 // the server buffering the rest), and closes the connection once it has idled too long.
 #pragma once
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QObject>
 #include <QtCore/QTimer>
 
@@ -35,7 +36,7 @@ public:
 
 private:
   void inspectNewBytes();
-  void restartClock();
+  void noteActivity();
   void timedOut();
   void refuse(const Refusal& refusal);
   void discardInput();
@@ -46,7 +47,8 @@ private:
   QObject* httpServer_;
   RequestFraming framing_;
   QTimer clock_;  // the request's deadline while one is under way, else the idle limit
-  quint64 timedRequest_ = 0;  // number of the request the deadline is running for
+  QElapsedTimer lastActivity_;  // since the last byte read or written
+  quint64 timedRequest_ = 0;    // number of the request the deadline is running for
   bool refused_ = false;
 };
 
