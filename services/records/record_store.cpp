@@ -184,19 +184,19 @@ RecordStore::Addition RecordStore::addSwim(const QString& uid, const Swim& swim,
   if (!ensureOpen() || !database().transaction())
     return Addition::Failed;
   const qint64 now = nowMs();
+  // Registers uid and counts the swim in one statement; no row changes when uid is full.
   QSqlQuery user(database());
-  user.prepare(QStringLiteral("INSERT INTO users (uid, registered_at) VALUES (?, ?) ON CONFLICT (uid) DO NOTHING"));
+  user.prepare(QStringLiteral("INSERT INTO users (uid, registered_at, swim_count) VALUES (?, ?, 1)"
+                              " ON CONFLICT (uid) DO UPDATE SET swim_count = users.swim_count + 1"
+                              " WHERE users.swim_count < ?"));
   user.addBindValue(uid);
   user.addBindValue(now);
-  QSqlQuery count(database());
-  count.prepare(QStringLiteral("UPDATE users SET swim_count = swim_count + 1 WHERE uid = ? AND swim_count < ?"));
-  count.addBindValue(uid);
-  count.addBindValue(maxSwimsPerUser_);
-  if (!run(user) || !run(count)) {
+  user.addBindValue(maxSwimsPerUser_);
+  if (!run(user)) {
     commitOrRollBack(false);
     return Addition::Failed;
   }
-  if (count.numRowsAffected() == 0) {
+  if (user.numRowsAffected() == 0) {
     commitOrRollBack(false);
     return Addition::Full;
   }
