@@ -4,7 +4,9 @@
 #   GET  /user/records/see/   of a user with 1,000 swims
 #   GET  /getFinaPoint
 #   POST /user/records/add_m/ (then checks that every acknowledged swim is stored)
-# Prints requests per second, p99 latency and errors for each.
+# Prints requests per second, p99 latency and errors for each, then the list answer's own
+# benchmark. Fails when seeding did not store 1,000 swims, when any run saw errors or non-2xx
+# answers, or when an acknowledged swim is missing.
 # Usage: services/bench/load.sh [build folder, default build/dev]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,7 +17,9 @@ connections=${MIRLO_BENCH_CONNECTIONS:-64}
 for tool in wrk curl jq; do
   command -v "$tool" >/dev/null || { echo "load.sh needs $tool (apt-get install $tool)" >&2; exit 2; }
 done
-[ -x "$bin/mirlo-record-service" ] || { echo "build the services first (cmake --build $build)" >&2; exit 2; }
+for program in mirlo-record-service mirlo-points-service mirlo-list-answer-bench; do
+  [ -x "$bin/$program" ] || { echo "build the services first (cmake --build $build)" >&2; exit 2; }
+done
 
 scratch=$(mktemp -d "$build/services/bench-XXXXXX")
 pids=()
@@ -45,7 +49,9 @@ token() {
   echo "$(base64url '{"alg":"none","typ":"JWT"}').$(base64url "{\"iss\":\"https://securetoken.google.com/demo-mirlos\",\"aud\":\"demo-mirlos\",\"iat\":$((now - 5)),\"exp\":$((now + 3600)),\"sub\":\"$1\",\"user_id\":\"$1\"}")."
 }
 
-start records mirlo-record-service --mode emulator --project demo-mirlos --database "$scratch/records.sqlite"
+# The add run stores more swims for its one user than a user may keep by default.
+start records mirlo-record-service --mode emulator --project demo-mirlos --database "$scratch/records.sqlite" \
+  --max-swims-per-user 100000
 start points mirlo-points-service
 export MIRLO_BENCH_DIR="$here"
 
@@ -58,12 +64,21 @@ seeded=$(curl -s -H "firebase-id-token: $see_token" -H 'Content-Type: applicatio
   "${urls[@]}" | grep -o '"result":"Success"' | wc -l)
 listed=$(curl -s -H "firebase-id-token: $see_token" "$records/user/records/see/" | jq '.data | length')
 echo "seeded $seeded swims; the listing holds $listed"
+if [ "$seeded" -ne 1000 ] || [ "$listed" -ne 1000 ]; then
+  echo "seeding must store 1,000 swims for the list run" >&2
+  exit 1
+fi
 
+failed=0
 run() {
   local name=$1; shift
   local line
   line=$(wrk -t2 -c"$connections" -d"$duration" "$@" | grep '^RESULT') || { echo "$name: wrk failed" >&2; exit 1; }
   printf '%-30s %s\n' "$name" "${line#RESULT }"
+  if ! [[ $line =~ \ errors=0\ non2xx=0$ ]]; then
+    echo "$name: errors or non-2xx answers" >&2
+    failed=1
+  fi
 }
 
 echo "wrk: $duration, $connections connections, 2 threads, loopback"
@@ -79,4 +94,5 @@ curl -s -H "firebase-id-token: $add_token" "$records/user/records/see/" | jq -r 
 sort -o "$scratch/acked.txt" "$scratch/acked.txt"
 missing=$(comm -23 "$scratch/acked.txt" "$scratch/stored.txt" | wc -l)
 echo "adds acknowledged: $(wc -l <"$scratch/acked.txt"), stored: $(wc -l <"$scratch/stored.txt"), acknowledged but missing: $missing"
-[ "$missing" -eq 0 ]
+"$bin/mirlo-list-answer-bench"
+[ "$missing" -eq 0 ] && [ "$failed" -eq 0 ]

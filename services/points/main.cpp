@@ -49,8 +49,8 @@ int main(int argc, char* argv[]) {
   QHttpServer server;
   service.addRoutes(server);
   // Points requests carry no body.
-  const mirlo::service::RequestLimits limits{.maxHeaderBytes = 16 * 1024, .maxBodyBytes = 4 * 1024};
-  if (!mirlo::service::listen(server, QStringLiteral("mirlo-points-service"), listenOptions, limits, error))
+  listenOptions.limits.request = {.maxHeaderBytes = 16 * 1024, .maxBodyBytes = 4 * 1024};
+  if (!mirlo::service::listen(server, QStringLiteral("mirlo-points-service"), listenOptions, error))
     return fail(error);
   return app.exec();
 }

@@ -20,7 +20,8 @@ const QStringList kStyles = {QStringLiteral("01"), QStringLiteral("02"), QString
 const QStringList kKinds = {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")};
 
 std::optional<qint64> wholeNumber(const QJsonValue& value, qint64 below) {
-  static const QRegularExpression digits(QStringLiteral(R"(^[0-9]{1,12}$)"));
+  // Anchored at the very end: "$" would also match before a final line feed.
+  static const QRegularExpression digits(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,12}")));
   const QString text = value.toString();
   if (!digits.match(text).hasMatch())
     return std::nullopt;
@@ -31,7 +32,8 @@ std::optional<qint64> wholeNumber(const QJsonValue& value, qint64 below) {
 }
 
 bool isDay(const QString& text) {
-  static const QRegularExpression pattern(QStringLiteral(R"(^[0-9]{4}/[0-9]{2}/[0-9]{2}$)"));
+  static const QRegularExpression pattern(
+      QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{4}/[0-9]{2}/[0-9]{2}")));
   return pattern.match(text).hasMatch() && QDate::fromString(text, u"yyyy/MM/dd").isValid();
 }
 

@@ -3,6 +3,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
+#include <QtNetwork/QHostAddress>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
 
@@ -13,10 +14,12 @@ namespace mirlo::records {
 namespace {
 using std::chrono::seconds;
 
-// Without an announced lifetime, or after a failure, look again after these.
+// Without an announced lifetime, look again after this.
 constexpr seconds kDefaultLifetime{3600};
-constexpr seconds kRetryAfterFailure{30};
 constexpr seconds kFileCheckInterval{60};
+// After failures in a row: 1 s, 2 s, 4 s ... and then every minute.
+constexpr seconds kFirstRetry{1};
+constexpr seconds kLongestRetry{60};
 // Bounds on an announced lifetime: at least a second, and never trust keys for over a day.
 constexpr seconds kShortestLifetime{1};
 constexpr seconds kLongestLifetime{86400};
@@ -30,6 +33,15 @@ seconds cacheLifetime(const QByteArray& cacheControl) {
   return std::clamp(seconds(match.captured(1).toLongLong()), kShortestLifetime, kLongestLifetime);
 }
 }  // namespace
+
+bool isTrustedCertificateSource(const QString& source) {
+  const QUrl url(source);
+  if (url.scheme().isEmpty() || url.scheme() == u"https")
+    return true;
+  if (url.scheme() != u"http")
+    return false;
+  return url.host() == u"localhost" || QHostAddress(url.host()).isLoopback();
+}
 
 CertificateSource::CertificateSource(const QString& source, QObject* parent)
     : QObject(parent), source_(source) {
@@ -61,26 +73,28 @@ void CertificateSource::fetched(QNetworkReply* reply) {
   const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   if (reply->error() != QNetworkReply::NoError || status != 200) {
     reject(QStringLiteral("fetching %1 failed: %2").arg(source_, reply->errorString()));
-    refreshAfter(kRetryAfterFailure, &CertificateSource::fetch);
+    refreshAfter(nextRetry(), &CertificateSource::fetch);
     return;
   }
   const seconds lifetime = cacheLifetime(reply->rawHeader(QByteArrayLiteral("Cache-Control")));
-  const bool taken = accept(reply->readAll(), lifetime);
-  refreshAfter(taken ? lifetime : kRetryAfterFailure, &CertificateSource::fetch);
+  refreshAfter(accept(reply->readAll(), lifetime) ? lifetime : nextRetry(), &CertificateSource::fetch);
 }
 
 void CertificateSource::readFile() {
   const QDateTime modified = QFileInfo(source_).lastModified();
-  if (!keys_ || modified != fileModified_) {
-    QFile file(source_);
-    if (file.open(QIODevice::ReadOnly)) {
-      fileModified_ = modified;
-      accept(file.readAll(), kFileCheckInterval);
-    } else {
-      reject(QStringLiteral("cannot read %1: %2").arg(source_, file.errorString()));
-    }
+  if (keys_ && modified == fileModified_) {
+    refreshAfter(kFileCheckInterval, &CertificateSource::readFile);
+    return;
   }
-  refreshAfter(kFileCheckInterval, &CertificateSource::readFile);
+  QFile file(source_);
+  if (!file.open(QIODevice::ReadOnly)) {
+    reject(QStringLiteral("cannot read %1: %2").arg(source_, file.errorString()));
+    refreshAfter(nextRetry(), &CertificateSource::readFile);
+    return;
+  }
+  fileModified_ = modified;
+  refreshAfter(accept(file.readAll(), kFileCheckInterval) ? kFileCheckInterval : nextRetry(),
+               &CertificateSource::readFile);
 }
 
 bool CertificateSource::accept(const QByteArray& json, seconds nextRefresh) {
@@ -91,22 +105,28 @@ bool CertificateSource::accept(const QByteArray& json, seconds nextRefresh) {
     return false;
   }
   keys_ = std::make_shared<const SigningKeys>(std::move(*keys));
+  failuresInARow_ = 0;
   debugLog(QStringLiteral("signing keys: %1 from %2, next look in %3 s")
                .arg(keys_->size())
                .arg(source_)
                .arg(nextRefresh.count()));
-  emit loaded();
   return true;
 }
 
 void CertificateSource::reject(const QString& reason) {
-  debugLog(QStringLiteral("signing keys: %1%2").arg(reason, keys_ ? QStringLiteral("; keeping the previous keys") : QString()));
-  if (!keys_)
-    emit failed(reason);
+  debugLog(QStringLiteral("signing keys: %1; %2")
+               .arg(reason, keys_ ? QStringLiteral("keeping the previous keys")
+                                  : QStringLiteral("requests with tokens are answered 503 until keys load")));
 }
 
 void CertificateSource::refreshAfter(seconds delay, void (CertificateSource::*load)()) {
   Clock::instance().callAfter(delay, this, [this, load] { (this->*load)(); });
+}
+
+seconds CertificateSource::nextRetry() {
+  const seconds delay = std::min(kFirstRetry * (1 << std::min(failuresInARow_, 6)), kLongestRetry);
+  ++failuresInARow_;
+  return delay;
 }
 
 }  // namespace mirlo::records

@@ -1,6 +1,7 @@
 // Keeps the current signing keys from a file or an http(s) address. An address is fetched
 // again when the cache lifetime it announces (Cache-Control max-age) runs out, so rotated keys
-// are picked up; a file is read again when it changes. A failed refresh keeps the old keys.
+// are picked up; a file is read again when it changes. A failed load keeps the old keys and is
+// tried again soon, then less and less often.
 #pragma once
 
 #include <QtCore/QDateTime>
@@ -24,15 +25,11 @@ public:
   explicit CertificateSource(const QString& source, QObject* parent = nullptr);
   ~CertificateSource() override;
 
-  // Loads the keys; emits loaded() or, if there are still no keys, failed().
+  // Loads the keys, and keeps them current from then on.
   void start();
 
   // The current keys; null until the first load succeeded.
   std::shared_ptr<const SigningKeys> keys() const { return keys_; }
-
-signals:
-  void loaded();
-  void failed(const QString& reason);
 
 private:
   void fetch();
@@ -42,12 +39,20 @@ private:
   bool accept(const QByteArray& json, std::chrono::seconds nextRefresh);
   void reject(const QString& reason);
   void refreshAfter(std::chrono::seconds delay, void (CertificateSource::*load)());
+  // The wait before the next attempt after one more failure in a row.
+  std::chrono::seconds nextRetry();
 
   QString source_;
   QUrl url_;  // empty for a file
   QDateTime fileModified_;
   QNetworkAccessManager* network_ = nullptr;
   std::shared_ptr<const SigningKeys> keys_;
+  int failuresInARow_ = 0;
 };
+
+// Whether source may supply the keys that production trusts: a local file, an https address,
+// or an http address on this machine (tests). Over plain http from elsewhere, anyone on the
+// path could hand over keys of their own.
+bool isTrustedCertificateSource(const QString& source);
 
 }  // namespace mirlo::records

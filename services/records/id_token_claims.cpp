@@ -2,17 +2,25 @@
 
 namespace mirlo::records {
 namespace {
-// Seconds since the epoch when value is a JSON number.
+constexpr double kLatestSeconds = 253402300799.0;  // 9999-12-31 23:59:59 UTC
+
+// Seconds since the epoch when value is a JSON number within the bounds; casting a number
+// beyond what qint64 holds would be undefined.
 std::optional<qint64> epochSeconds(const QJsonValue& value) {
   if (!value.isDouble())
     return std::nullopt;
-  return static_cast<qint64>(value.toDouble());
+  const double seconds = value.toDouble();
+  if (!(seconds >= 0 && seconds <= kLatestSeconds))
+    return std::nullopt;
+  return static_cast<qint64>(seconds);
 }
 }  // namespace
 
 std::optional<QString> checkIdTokenClaims(const QJsonObject& payload, const QString& projectId,
-                                          const QDateTime& now, QString& reason) {
+                                          const QDateTime& now, std::chrono::seconds allowedSkew,
+                                          QString& reason) {
   const qint64 nowSeconds = now.toSecsSinceEpoch();
+  const qint64 skew = allowedSkew.count();
   if (payload.value(QStringLiteral("aud")).toString() != projectId) {
     reason = QStringLiteral("token for another project (aud)");
     return std::nullopt;
@@ -23,17 +31,17 @@ std::optional<QString> checkIdTokenClaims(const QJsonObject& payload, const QStr
     return std::nullopt;
   }
   const auto expires = epochSeconds(payload.value(QStringLiteral("exp")));
-  if (!expires || *expires <= nowSeconds) {
+  if (!expires || *expires + skew <= nowSeconds) {
     reason = QStringLiteral("token expired (exp)");
     return std::nullopt;
   }
   const auto issued = epochSeconds(payload.value(QStringLiteral("iat")));
-  if (!issued || *issued > nowSeconds) {
+  if (!issued || *issued > nowSeconds + skew) {
     reason = QStringLiteral("token issued in the future (iat)");
     return std::nullopt;
   }
   const QJsonValue authTime = payload.value(QStringLiteral("auth_time"));
-  if (!authTime.isUndefined() && (!epochSeconds(authTime) || *epochSeconds(authTime) > nowSeconds)) {
+  if (!authTime.isUndefined() && (!epochSeconds(authTime) || *epochSeconds(authTime) > nowSeconds + skew)) {
     reason = QStringLiteral("sign-in time in the future (auth_time)");
     return std::nullopt;
   }

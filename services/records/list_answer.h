@@ -1,6 +1,7 @@
 // The body of the list answer, {"data": [[date, kind, style, distance, [seconds...], id], ...]},
 // written straight into bytes: a user with a thousand swims is listed often, and building a
-// JSON tree for every row costs more than the database read.
+// JSON tree of the same rows takes several times as long (services/bench/list_answer_bench.cpp
+// measures both).
 #pragma once
 
 #include <QtCore/QByteArray>

@@ -2,13 +2,13 @@
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
-#include <QtCore/QRegularExpression>
 #include <QtHttpServer/QHttpServer>
 
 #include <cstdio>
 #include <memory>
 
 #include "certificate_source.h"
+#include "connection_options.h"
 #include "mirlo/debug_log.h"
 #include "mirlo/service/listen.h"
 #include "record_service.h"
@@ -52,9 +52,16 @@ int main(int argc, char* argv[]) {
        QStringLiteral("mode"), QStringLiteral("production")},
       {QStringLiteral("project"), QStringLiteral("Firebase project ID the tokens must be issued for."),
        QStringLiteral("id")},
+      {QStringLiteral("max-swims-per-user"),
+       QStringLiteral("Swims one user may keep; adding more is refused with 429 (default 10000, at most 100000)."),
+       QStringLiteral("count"), QStringLiteral("10000")},
+      {QStringLiteral("clock-skew"),
+       QStringLiteral("Seconds by which the token issuer's clock and this machine's may disagree "
+                      "(default 60, at most 300)."),
+       QStringLiteral("seconds"), QStringLiteral("60")},
       {QStringLiteral("certificates"),
-       QStringLiteral("Production mode: file or http(s) address of Google's token-signing certificates "
-                      "(default: Google's published address)."),
+       QStringLiteral("Production mode: file or https address of Google's token-signing certificates "
+                      "(default: Google's published address; http only on this machine, for tests)."),
        QStringLiteral("source"), kGoogleCertificates},
   });
   parser.process(app);
@@ -62,6 +69,11 @@ int main(int argc, char* argv[]) {
   mirlo::service::ListenOptions listenOptions;
   QString error;
   if (!mirlo::service::readListenOptions(parser, listenOptions, error))
+    return fail(error);
+  int clockSkew = 0;
+  int maxSwimsPerUser = 0;
+  if (!mirlo::service::readWholeNumber(parser, "clock-skew", 0, 300, clockSkew, error) ||
+      !mirlo::service::readWholeNumber(parser, "max-swims-per-user", 1, 100'000, maxSwimsPerUser, error))
     return fail(error);
   const QString projectId = option(parser, "project");
   if (projectId.isEmpty())
@@ -73,6 +85,11 @@ int main(int argc, char* argv[]) {
   if (mode == u"emulator" && !projectId.startsWith(u"demo-"))
     return fail(QStringLiteral("emulator mode accepts unsigned tokens and needs a \"demo-\" project, not \"%1\"")
                     .arg(projectId));
+  const QString certificateSource = option(parser, "certificates");
+  if (mode == u"production" && !mirlo::records::isTrustedCertificateSource(certificateSource))
+    return fail(QStringLiteral("--certificates must be a file or an https address (plain http only on this "
+                               "machine, for tests), not \"%1\"")
+                    .arg(certificateSource));
   if (mode == u"emulator" && !listenOptions.address.isLoopback())
     mirlo::debugLog(QStringLiteral("warning: emulator mode accepts unsigned tokens from anyone who reaches %1")
                         .arg(listenOptions.address.toString()));
@@ -80,11 +97,16 @@ int main(int argc, char* argv[]) {
   mirlo::records::DatabaseSettings database;
   database.postgresConnection = option(parser, "postgres");
   database.sqliteFile = option(parser, "database");
-  // Command lines are visible to every user of the machine.
-  static const QRegularExpression password(QStringLiteral(R"((^|\s)password\s*=)"), QRegularExpression::CaseInsensitiveOption);
-  if (password.match(database.postgresConnection).hasMatch())
-    return fail(QStringLiteral("--postgres must not hold the password; set PGPASSWORD or use a password file"));
-  auto store = mirlo::records::RecordStore::open(database, error);
+  if (!database.postgresConnection.isEmpty()) {
+    const auto options = mirlo::records::libpqConnectionOptions(database.postgresConnection);
+    if (!options)
+      return fail(QStringLiteral("--postgres is not a libpq connection string (keyword=value ...)"));
+    // Command lines are visible to every user of the machine.
+    for (const auto& [keyword, value] : *options)
+      if (keyword.compare(u"password", Qt::CaseInsensitive) == 0)
+        return fail(QStringLiteral("--postgres must not hold the password; set PGPASSWORD or use a password file"));
+  }
+  auto store = mirlo::records::RecordStore::open(database, maxSwimsPerUser, error);
   if (!store)
     return fail(error);
   mirlo::debugLog(database.postgresConnection.isEmpty()
@@ -94,37 +116,23 @@ int main(int argc, char* argv[]) {
   std::unique_ptr<mirlo::records::CertificateSource> certificates;
   std::unique_ptr<mirlo::records::TokenVerifier> verifier;
   if (mode == u"emulator") {
-    verifier = std::make_unique<mirlo::records::EmulatorTokenVerifier>(projectId);
+    verifier = std::make_unique<mirlo::records::EmulatorTokenVerifier>(projectId, std::chrono::seconds(clockSkew));
   } else {
-    certificates = std::make_unique<mirlo::records::CertificateSource>(option(parser, "certificates"));
-    verifier = std::make_unique<mirlo::records::FirebaseTokenVerifier>(projectId, *certificates);
+    certificates = std::make_unique<mirlo::records::CertificateSource>(certificateSource);
+    verifier = std::make_unique<mirlo::records::FirebaseTokenVerifier>(projectId, std::chrono::seconds(clockSkew),
+                                                                       *certificates);
   }
   mirlo::debugLog(QStringLiteral("tokens: %1 mode, project %2").arg(mode, projectId));
 
   mirlo::records::RecordService service(*store, *verifier);
   QHttpServer server;
   service.addRoutes(server);
-  const mirlo::service::RequestLimits limits{.maxHeaderBytes = 16 * 1024, .maxBodyBytes = 64 * 1024};
-  if (!certificates) {
-    if (!mirlo::service::listen(server, kName, listenOptions, limits, error))
-      return fail(error);
-    return app.exec();
-  }
-  // Serve only once tokens can be checked; without keys every request would be refused.
-  QObject::connect(certificates.get(), &mirlo::records::CertificateSource::loaded, &server,
-                   [&, started = false]() mutable {
-                     if (!std::exchange(started, true) &&
-                         !mirlo::service::listen(server, kName, listenOptions, limits, error)) {
-                       fail(error);
-                       QCoreApplication::exit(2);
-                     }
-                   });
-  QObject::connect(certificates.get(), &mirlo::records::CertificateSource::failed, &server,
-                   [](const QString& reason) {
-                     fail(QStringLiteral("no signing keys: %1").arg(reason));
-                     QCoreApplication::exit(2);
-                   });
-  // Started from the event loop, so that a failure can end it.
-  QMetaObject::invokeMethod(certificates.get(), &mirlo::records::CertificateSource::start, Qt::QueuedConnection);
+  listenOptions.limits.request = {.maxHeaderBytes = 16 * 1024, .maxBodyBytes = 64 * 1024};
+  if (!mirlo::service::listen(server, kName, listenOptions, error))
+    return fail(error);
+  // Served from the start: until the first keys load (retried while they fail), requests
+  // are answered 503 rather than the process ending.
+  if (certificates)
+    certificates->start();
   return app.exec();
 }

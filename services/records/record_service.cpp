@@ -21,17 +21,28 @@ const QString kSuccess = QStringLiteral("Success");
 QHttpServerResponse storageFailed() {
   return errorReply(Status::InternalServerError, QStringLiteral("the record store is unavailable"));
 }
+
+QHttpServerResponse cannotVerifyYet() {
+  auto reply =
+      errorReply(Status::ServiceUnavailable, QStringLiteral("tokens cannot be checked yet; try again shortly"));
+  reply.setHeader(QByteArrayLiteral("Retry-After"), QByteArrayLiteral("5"));
+  return reply;
+}
 }  // namespace
 
 void RecordService::addRoutes(QHttpServer& server) {
   // Every endpoint: the right method, then a valid token, and only then the request itself,
-  // so a refused caller touches nothing.
+  // so a refused caller touches nothing. Until tokens can be checked, callers with one are
+  // asked to come back rather than told that it is wrong.
   const auto route = [this, &server](const char* path, Method method, auto handler) {
     server.route(QString::fromLatin1(path), [this, method, handler](const QHttpServerRequest& request) {
       if (request.method() != method)
         return service::methodNotAllowed(method == Method::Get ? "GET" : "POST");
+      const QByteArray token = request.value(QByteArrayLiteral("firebase-id-token"));
+      if (!token.isEmpty() && !verifier_.canVerify())
+        return cannotVerifyYet();
       QString reason;
-      const auto uid = verifier_.verify(request.value(QByteArrayLiteral("firebase-id-token")), reason);
+      const auto uid = verifier_.verify(token, reason);
       if (!uid)
         return errorReply(Status::Unauthorized, QStringLiteral("invalid ID token: %1").arg(reason));
       return handler(*uid, request);
@@ -63,10 +74,17 @@ QHttpServerResponse RecordService::addSwim(const QString& uid, const QHttpServer
   const auto swim = parseAddBody(request.body(), error);
   if (!swim)
     return errorReply(Status::BadRequest, error);
-  const auto id = store_.addSwim(uid, *swim);
-  if (!id)
-    return storageFailed();
-  return jsonReply({{QStringLiteral("result"), kSuccess}, {QStringLiteral("id"), *id}});
+  QString id;
+  switch (store_.addSwim(uid, *swim, id)) {
+    case RecordStore::Addition::Added:
+      return jsonReply({{QStringLiteral("result"), kSuccess}, {QStringLiteral("id"), id}});
+    case RecordStore::Addition::Full:
+      return errorReply(Status::TooManyRequests, QStringLiteral("at most %1 swims per user; delete some to add more")
+                                                     .arg(store_.maxSwimsPerUser()));
+    case RecordStore::Addition::Failed:
+      break;
+  }
+  return storageFailed();
 }
 
 QHttpServerResponse RecordService::deleteSwim(const QString& uid, const QHttpServerRequest& request) {

@@ -29,6 +29,12 @@ const QList<QStringList> kMigrations = {
                        " created_at BIGINT NOT NULL)"),
         QStringLiteral("CREATE INDEX swims_by_user ON swims (uid, swim_date, created_at, id)"),
     },
+    {
+        // Kept with the user, so that the limit is checked (and held, under concurrent adds
+        // from several instances) by updating one row rather than counting all of them.
+        QStringLiteral("ALTER TABLE users ADD COLUMN swim_count INTEGER NOT NULL DEFAULT 0"),
+        QStringLiteral("UPDATE users SET swim_count = (SELECT COUNT(*) FROM swims WHERE swims.uid = users.uid)"),
+    },
 };
 
 QSqlDatabase database() { return QSqlDatabase::database(kConnectionName, false); }
@@ -45,11 +51,11 @@ QString splitsToText(const QList<qint64>& hundredths) {
 
 }  // namespace
 
-std::unique_ptr<RecordStore> RecordStore::open(const DatabaseSettings& settings, QString& error) {
+std::unique_ptr<RecordStore> RecordStore::open(const DatabaseSettings& settings, int maxSwimsPerUser, QString& error) {
   const bool postgres = !settings.postgresConnection.isEmpty();
   QSqlDatabase db = QSqlDatabase::addDatabase(postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"),
                                               kConnectionName);
-  std::unique_ptr<RecordStore> store(new RecordStore(kConnectionName, postgres));
+  std::unique_ptr<RecordStore> store(new RecordStore(kConnectionName, postgres, maxSwimsPerUser));
   if (postgres) {
     // Qt's driver passes its connect options on to libpq: the whole connection string fits.
     db.setConnectOptions(settings.postgresConnection);
@@ -82,8 +88,8 @@ std::unique_ptr<RecordStore> RecordStore::open(const DatabaseSettings& settings,
   return store;
 }
 
-RecordStore::RecordStore(QString connectionName, bool postgres)
-    : connectionName_(std::move(connectionName)), postgres_(postgres) {}
+RecordStore::RecordStore(QString connectionName, bool postgres, int maxSwimsPerUser)
+    : connectionName_(std::move(connectionName)), postgres_(postgres), maxSwimsPerUser_(maxSwimsPerUser) {}
 
 RecordStore::~RecordStore() {
   database().close();
@@ -174,25 +180,38 @@ bool RecordStore::registerUser(const QString& uid) {
   return run(query);
 }
 
-std::optional<QString> RecordStore::addSwim(const QString& uid, const Swim& swim) {
+RecordStore::Addition RecordStore::addSwim(const QString& uid, const Swim& swim, QString& id) {
   if (!ensureOpen() || !database().transaction())
-    return std::nullopt;
-  const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return Addition::Failed;
   const qint64 now = nowMs();
+  // Registers uid and counts the swim in one statement; no row changes when uid is full.
   QSqlQuery user(database());
-  user.prepare(QStringLiteral("INSERT INTO users (uid, registered_at) VALUES (?, ?) ON CONFLICT (uid) DO NOTHING"));
+  user.prepare(QStringLiteral("INSERT INTO users (uid, registered_at, swim_count) VALUES (?, ?, 1)"
+                              " ON CONFLICT (uid) DO UPDATE SET swim_count = users.swim_count + 1"
+                              " WHERE users.swim_count < ?"));
   user.addBindValue(uid);
   user.addBindValue(now);
+  user.addBindValue(maxSwimsPerUser_);
+  if (!run(user)) {
+    commitOrRollBack(false);
+    return Addition::Failed;
+  }
+  if (user.numRowsAffected() == 0) {
+    commitOrRollBack(false);
+    return Addition::Full;
+  }
+  const QString newId = QUuid::createUuid().toString(QUuid::WithoutBraces);
   QSqlQuery insert(database());
   insert.prepare(QStringLiteral("INSERT INTO swims (id, uid, swim_date, kind, style, distance, split_seconds, created_at)"
                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-  for (const QVariant& value : {QVariant(id), QVariant(uid), QVariant(swim.date), QVariant(swim.kind),
+  for (const QVariant& value : {QVariant(newId), QVariant(uid), QVariant(swim.date), QVariant(swim.kind),
                                 QVariant(swim.style), QVariant(swim.distance),
                                 QVariant(splitsToText(swim.splitHundredths)), QVariant(now)})
     insert.addBindValue(value);
-  if (!commitOrRollBack(run(user) && run(insert)))
-    return std::nullopt;
-  return id;
+  if (!commitOrRollBack(run(insert)))
+    return Addition::Failed;
+  id = newId;
+  return Addition::Added;
 }
 
 std::optional<QList<ListedSwim>> RecordStore::swims(const QString& uid) {
@@ -201,8 +220,9 @@ std::optional<QList<ListedSwim>> RecordStore::swims(const QString& uid) {
   QSqlQuery query(database());
   query.setForwardOnly(true);
   query.prepare(QStringLiteral("SELECT id, swim_date, kind, style, distance, split_seconds FROM swims"
-                               " WHERE uid = ? ORDER BY swim_date, created_at, id"));
+                               " WHERE uid = ? ORDER BY swim_date, created_at, id LIMIT ?"));
   query.addBindValue(uid);
+  query.addBindValue(maxSwimsPerUser_);
   if (!run(query))
     return std::nullopt;
   QList<ListedSwim> found;
@@ -220,8 +240,14 @@ RecordStore::Removal RecordStore::removeSwim(const QString& uid, const QString& 
   query.prepare(QStringLiteral("DELETE FROM swims WHERE id = ? AND uid = ?"));
   query.addBindValue(id);
   query.addBindValue(uid);
-  const bool ran = run(query);
+  bool ran = run(query);
   const int removed = ran ? query.numRowsAffected() : 0;
+  if (removed > 0) {
+    QSqlQuery count(database());
+    count.prepare(QStringLiteral("UPDATE users SET swim_count = swim_count - 1 WHERE uid = ?"));
+    count.addBindValue(uid);
+    ran = run(count);
+  }
   if (!commitOrRollBack(ran))
     return Removal::Failed;
   return removed > 0 ? Removal::Removed : Removal::NotFound;

@@ -1,6 +1,7 @@
 // The swims of every user, in SQLite (one file, write-ahead log) or PostgreSQL through Qt SQL.
 // Every write is one transaction, committed before the caller answers, so a swim that was
-// acknowledged survives the service being killed.
+// acknowledged survives the service being killed. Each user keeps at most a set number of
+// swims, so that no one can fill the store and every list answer stays bounded.
 #pragma once
 
 #include <QtCore/QString>
@@ -24,7 +25,7 @@ struct DatabaseSettings {
 class RecordStore {
 public:
   // Opens the database and creates or migrates its schema; nothing (and error) on failure.
-  static std::unique_ptr<RecordStore> open(const DatabaseSettings& settings, QString& error);
+  static std::unique_ptr<RecordStore> open(const DatabaseSettings& settings, int maxSwimsPerUser, QString& error);
   ~RecordStore();
   RecordStore(const RecordStore&) = delete;
   RecordStore& operator=(const RecordStore&) = delete;
@@ -33,17 +34,21 @@ public:
 
   // Registers uid; registering again changes nothing.
   bool registerUser(const QString& uid);
-  // Stores swim for uid (registering uid if needed); the new record ID.
-  std::optional<QString> addSwim(const QString& uid, const Swim& swim);
-  // The swims of uid by date, then in the order they were added.
+  enum class Addition { Added, Full, Failed };
+  // Stores swim for uid (registering uid if needed) and sets id to its record ID, unless uid
+  // already has the most swims allowed.
+  Addition addSwim(const QString& uid, const Swim& swim, QString& id);
+  // The swims of uid by date, then in the order they were added: at most the most allowed,
+  // even if the limit was lowered after they were stored.
   std::optional<QList<ListedSwim>> swims(const QString& uid);
+  int maxSwimsPerUser() const { return maxSwimsPerUser_; }
 
   enum class Removal { Removed, NotFound, Failed };
   // Removes the swim id only when it belongs to uid.
   Removal removeSwim(const QString& uid, const QString& id);
 
 private:
-  explicit RecordStore(QString connectionName, bool postgres);
+  RecordStore(QString connectionName, bool postgres, int maxSwimsPerUser);
   bool migrate(QString& error);
   bool ensureOpen();
   bool run(QSqlQuery& query);
@@ -51,6 +56,7 @@ private:
 
   QString connectionName_;
   bool postgres_;
+  int maxSwimsPerUser_;
 };
 
 }  // namespace mirlo::records

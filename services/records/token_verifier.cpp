@@ -23,8 +23,10 @@ std::optional<QString> FirebaseTokenVerifier::verify(const QByteArray& token, QS
     reason = QStringLiteral("signature not made by a current signing key");
     return std::nullopt;
   }
-  return checkIdTokenClaims(jwt->payload, projectId_, Clock::instance().now(), reason);
+  return checkIdTokenClaims(jwt->payload, projectId_, Clock::instance().now(), allowedSkew_, reason);
 }
+
+bool FirebaseTokenVerifier::canVerify() const { return certificates_.keys() != nullptr; }
 
 std::optional<QString> EmulatorTokenVerifier::verify(const QByteArray& token, QString& reason) const {
   const auto jwt = decodeJwt(token);
@@ -36,7 +38,7 @@ std::optional<QString> EmulatorTokenVerifier::verify(const QByteArray& token, QS
     reason = QStringLiteral("not an emulator token");
     return std::nullopt;
   }
-  return checkIdTokenClaims(jwt->payload, projectId_, Clock::instance().now(), reason);
+  return checkIdTokenClaims(jwt->payload, projectId_, Clock::instance().now(), allowedSkew_, reason);
 }
 
 }  // namespace mirlo::records

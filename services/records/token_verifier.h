@@ -4,6 +4,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
+#include <chrono>
 #include <optional>
 
 namespace mirlo::records {
@@ -15,17 +16,22 @@ public:
   virtual ~TokenVerifier() = default;
   // The user ID the token proves; nothing (with the reason, never the token) otherwise.
   virtual std::optional<QString> verify(const QByteArray& token, QString& reason) const = 0;
+  // False while tokens cannot be checked yet, so that a refusal would wrong the caller.
+  virtual bool canVerify() const { return true; }
 };
 
 // Production: RS256 tokens signed by one of Google's current keys for this project.
 class FirebaseTokenVerifier final : public TokenVerifier {
 public:
-  FirebaseTokenVerifier(QString projectId, const CertificateSource& certificates)
-      : projectId_(std::move(projectId)), certificates_(certificates) {}
+  FirebaseTokenVerifier(QString projectId, std::chrono::seconds allowedSkew, const CertificateSource& certificates)
+      : projectId_(std::move(projectId)), allowedSkew_(allowedSkew), certificates_(certificates) {}
   std::optional<QString> verify(const QByteArray& token, QString& reason) const override;
+  // Once the first signing keys have loaded.
+  bool canVerify() const override;
 
 private:
   QString projectId_;
+  std::chrono::seconds allowedSkew_;
   const CertificateSource& certificates_;
 };
 
@@ -33,11 +39,13 @@ private:
 // Only ever built for a "demo-" project started in emulator mode.
 class EmulatorTokenVerifier final : public TokenVerifier {
 public:
-  explicit EmulatorTokenVerifier(QString projectId) : projectId_(std::move(projectId)) {}
+  EmulatorTokenVerifier(QString projectId, std::chrono::seconds allowedSkew)
+      : projectId_(std::move(projectId)), allowedSkew_(allowedSkew) {}
   std::optional<QString> verify(const QByteArray& token, QString& reason) const override;
 
 private:
   QString projectId_;
+  std::chrono::seconds allowedSkew_;
 };
 
 }  // namespace mirlo::records

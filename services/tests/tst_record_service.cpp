@@ -1,7 +1,7 @@
 // The record service over real HTTP in emulator mode: every endpoint, the add body's checks,
-// refused tokens, one user never reaching another's swims, bounded bodies, and swims that
-// survive SIGKILL. Runs against SQLite, or against PostgreSQL when MIRLO_TEST_POSTGRES names
-// the folder of a running test cluster.
+// refused tokens, one user never reaching another's swims, bounded bodies and swims per user,
+// bodies on one kept-alive connection, and swims that survive SIGKILL. Runs against SQLite, or
+// against PostgreSQL when MIRLO_TEST_POSTGRES names the folder of a running test cluster.
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
@@ -13,6 +13,7 @@
 #include <QtTest/QTest>
 
 #include "support/http.h"
+#include "support/raw_connection.h"
 #include "support/service_process.h"
 #include "support/tokens.h"
 
@@ -233,6 +234,7 @@ private slots:
     QTest::newRow("seconds not digits") << laps({{"0", "3a", "5"}, {"1", "05", "57"}});
     QTest::newRow("negative seconds") << laps({{"0", "-1", "5"}, {"1", "05", "57"}});
     QTest::newRow("seconds with blank") << laps({{"0", " 31", "5"}, {"1", "05", "57"}});
+    QTest::newRow("hundredths with a final line feed") << laps({{"0", "31", "5\n"}, {"1", "05", "57"}});
     QTest::newRow("decimal seconds") << laps({{"0", "31.5", "5"}, {"1", "05", "57"}});
     QTest::newRow("lap 2 equal to lap 1") << laps({{"1", "05", "57"}, {"1", "05", "57"}});
     QTest::newRow("lap 2 before lap 1") << laps({{"1", "05", "57"}, {"0", "31", "5"}});
@@ -339,10 +341,11 @@ private slots:
     QTest::newRow("empty") << QByteArray() << true;
     QTest::newRow("garbage") << QByteArray("not a token") << true;
     QTest::newRow("parts not JSON") << QByteArray("YWJj.ZGVm.") << true;
-    QTest::newRow("expired") << claims("exp", now - 5) << true;
+    QTest::newRow("expired") << claims("exp", now - 120) << true;
     QTest::newRow("no expiry") << claims("exp", QJsonValue::Undefined) << true;
     QTest::newRow("expiry as text") << claims("exp", QString::number(now + 3600)) << true;
     QTest::newRow("issued in the future") << claims("iat", now + 600) << true;
+    QTest::newRow("issued past any date") << claims("iat", 1e300) << true;
     QTest::newRow("other project") << claims("aud", QStringLiteral("demo-other")) << true;
     QTest::newRow("other issuer") << claims("iss", QStringLiteral("https://securetoken.google.com/demo-other")) << true;
     QTest::newRow("no subject") << claims("sub", QJsonValue::Undefined) << true;
@@ -374,6 +377,16 @@ private slots:
     const QJsonArray after = rows(victim);
     QCOMPARE(after.size(), 1);
     QCOMPARE(after.at(0).toArray().at(5).toString(), id);
+  }
+
+  void tokensFromAClockAheadAreAccepted() {
+    // As when the client has just forced a fresh token and this machine's clock is behind the
+    // issuer's.
+    QJsonObject claims = idTokenClaims(uid("swimmer"), kProject);
+    const qint64 ahead = QDateTime::currentSecsSinceEpoch() + 30;
+    claims.insert(QStringLiteral("iat"), ahead);
+    claims.insert(QStringLiteral("auth_time"), ahead);
+    QCOMPARE(httpGet(url("/user/records/see/"), withToken(unsignedToken(claims))).status, 200);
   }
 
   void wrongMethodsAndPaths() {
@@ -409,6 +422,79 @@ private slots:
     // A body just under the limit still goes through to validation.
     padded.insert(QStringLiteral("padding"), QString(60 * 1024, u'x'));
     QCOMPARE(add(who, encoded(padded)).status, 200);
+  }
+
+  void swimsPerUserAreCapped() {
+    // A second instance on the same database, keeping at most 3 swims per user.
+    ServiceProcess capped;
+    const QStringList limit{QStringLiteral("--max-swims-per-user"), QStringLiteral("3")};
+    QVERIFY2(capped.start(QStringLiteral(MIRLO_RECORD_SERVICE), serviceArguments() + limit),
+             qPrintable(capped.output()));
+    const auto addTo = [&capped](const QString& who) {
+      return httpPost(capped.url(QStringLiteral("/user/records/add_m/")), encoded(kValidBody), withToken(tokenOf(who)));
+    };
+    const auto listed = [&capped](const QString& who) {
+      const HttpReply reply = httpGet(capped.url(QStringLiteral("/user/records/see/")), withToken(tokenOf(who)));
+      return reply.json().object().value(QStringLiteral("data")).toArray();
+    };
+    const QString full = uid("full");
+    QStringList ids;
+    for (int i = 0; i < 3; ++i) {
+      const HttpReply added = addTo(full);
+      QCOMPARE(added.status, 200);
+      ids.append(added.json().object().value(QStringLiteral("id")).toString());
+    }
+    const HttpReply refused = addTo(full);
+    QCOMPARE(refused.status, 429);
+    QCOMPARE(refused.contentType, QByteArray("application/json; charset=utf-8"));
+    QVERIFY(refused.json().object().value(QStringLiteral("error")).isString());
+    QCOMPARE(listed(full).size(), 3);
+    QCOMPARE(addTo(uid("other")).status, 200);
+    // Deleting makes room for exactly one more.
+    QCOMPARE(httpPost(capped.url(QStringLiteral("/user/records/delete/")),
+                      encoded({{QStringLiteral("request"), ids.first()}}), withToken(tokenOf(full)))
+                 .status,
+             200);
+    QCOMPARE(addTo(full).status, 200);
+    QCOMPARE(addTo(full).status, 429);
+    // Swims stored under a higher limit are listed only up to this one.
+    for (int i = 0; i < 5; ++i)
+      addValid(uid("earlier"));
+    QCOMPARE(listed(uid("earlier")).size(), 3);
+    QCOMPARE(rows(uid("earlier")).size(), 5);
+  }
+
+  void bodiesAreCountedAcrossKeepAliveRequests() {
+    const QByteArray token = tokenOf(uid("swimmer"));
+    // Bodies larger than a header block may be: one miscounted byte in the framing of these
+    // requests and part of a body is read as a header, which comes back as a refusal.
+    QJsonObject padded = kValidBody;
+    padded.insert(QStringLiteral("padding"), QString(40 * 1024, u'x'));
+    const QByteArray body = encoded(padded);
+    const QByteArray add = "POST /user/records/add_m/ HTTP/1.1\r\nHost: x\r\nfirebase-id-token: " + token +
+                           "\r\nContent-Type: application/json\r\nContent-Length: " +
+                           QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    RawConnection connection;
+    QVERIFY(connection.open(url("/")));
+    QStringList added;
+    for (int i = 0; i < 2; ++i) {
+      // Each body arrives in two reads; the header of the next request follows its last byte.
+      connection.send(add.chopped(body.size() / 2));
+      QTest::qWait(50);
+      connection.send(add.right(body.size() / 2));
+      const RawAnswer answer = connection.nextAnswer();
+      QCOMPARE(answer.status, 200);
+      added.append(QJsonDocument::fromJson(answer.body).object().value(QStringLiteral("id")).toString());
+    }
+    connection.send("GET /user/records/see/ HTTP/1.1\r\nHost: x\r\nfirebase-id-token: " + token + "\r\n\r\n");
+    const RawAnswer listed = connection.nextAnswer();
+    QCOMPARE(listed.status, 200);
+    QStringList stored;
+    for (const QJsonValue& row : QJsonDocument::fromJson(listed.body).object().value(QStringLiteral("data")).toArray())
+      stored.append(row.toArray().at(5).toString());
+    added.sort();
+    stored.sort();
+    QCOMPARE(stored, added);
   }
 
   void acknowledgedSwimsSurviveSigkill() {
@@ -457,6 +543,42 @@ private slots:
     QVERIFY2(output.contains(QStringLiteral("schema version 99")), qPrintable(output));
   }
 
+  void limitCountsSwimsStoredBeforeIt() {
+    if (!postgresDatabase_.isEmpty())
+      QSKIP("the schema update is the same SQL for both databases; shown on SQLite");
+    // A database from before swims were counted per user, whose one user has three.
+    const QString file = scratch_.filePath(QStringLiteral("uncounted.sqlite"));
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("uncounted"));
+      db.setDatabaseName(file);
+      QVERIFY(db.open());
+      QSqlQuery query(db);
+      for (const char* statement :
+           {"CREATE TABLE schema_version (version INTEGER NOT NULL)", "INSERT INTO schema_version VALUES (1)",
+            "CREATE TABLE users (uid TEXT PRIMARY KEY, registered_at BIGINT NOT NULL)",
+            "CREATE TABLE swims (id TEXT PRIMARY KEY, uid TEXT NOT NULL REFERENCES users (uid),"
+            " swim_date TEXT NOT NULL, kind TEXT NOT NULL, style TEXT NOT NULL, distance INTEGER NOT NULL,"
+            " split_seconds TEXT NOT NULL, created_at BIGINT NOT NULL)",
+            "INSERT INTO users VALUES ('veteran', 0)",
+            "INSERT INTO swims VALUES ('a', 'veteran', '2020/01/01', '01', '01', 50, '[30.5]', 0),"
+            " ('b', 'veteran', '2020/01/02', '01', '01', 50, '[30.4]', 0),"
+            " ('c', 'veteran', '2020/01/03', '01', '01', 50, '[30.3]', 0)"})
+        QVERIFY2(query.exec(QLatin1String(statement)), qPrintable(query.lastError().text()));
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("uncounted"));
+    ServiceProcess upgraded;
+    QVERIFY2(upgraded.start(QStringLiteral(MIRLO_RECORD_SERVICE),
+                            {QStringLiteral("--mode"), QStringLiteral("emulator"), QStringLiteral("--project"),
+                             kProject, QStringLiteral("--database"), file, QStringLiteral("--max-swims-per-user"),
+                             QStringLiteral("3")}),
+             qPrintable(upgraded.output()));
+    const Headers veteran = withToken(tokenOf(QStringLiteral("veteran")));
+    QCOMPARE(httpPost(upgraded.url(QStringLiteral("/user/records/add_m/")), encoded(kValidBody), veteran).status, 429);
+    const HttpReply listed = httpGet(upgraded.url(QStringLiteral("/user/records/see/")), veteran);
+    QCOMPARE(listed.json().object().value(QStringLiteral("data")).toArray().size(), 3);
+  }
+
   void unsafeOrWrongStartsAreRefused_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
@@ -466,9 +588,18 @@ private slots:
     QTest::newRow("no project") << QStringList{"--mode", "emulator", "--database", sqlite} << "--project";
     QTest::newRow("unknown mode") << QStringList{"--mode", "trusting", "--project", "demo-mirlos", "--database", sqlite}
                                   << "--mode";
-    QTest::newRow("password on the command line")
-        << QStringList{"--mode", "emulator", "--project", "demo-mirlos", "--postgres", "host=db user=mirlo password=secret"}
-        << "PGPASSWORD";
+    QTest::newRow("clock skew beyond reason")
+        << QStringList{"--mode", "emulator", "--project", "demo-mirlos", "--database", sqlite, "--clock-skew", "3600"}
+        << "--clock-skew";
+    const auto postgres = [](const char* connection) {
+      return QStringList{"--mode", "emulator", "--project", "demo-mirlos", "--postgres", connection};
+    };
+    QTest::newRow("password on the command line") << postgres("host=db user=mirlo password=secret") << "PGPASSWORD";
+    // Qt's driver turns ";" into a blank before libpq reads the string.
+    QTest::newRow("password after a semicolon") << postgres("host=db;password=secret") << "PGPASSWORD";
+    QTest::newRow("password quoted, blanks around =") << postgres("host=db password = 'sec ret'") << "PGPASSWORD";
+    QTest::newRow("password after a tab") << postgres("host=db\tpassword=secret") << "PGPASSWORD";
+    QTest::newRow("not a connection string") << postgres("host='db password=secret") << "connection string";
   }
   void unsafeOrWrongStartsAreRefused() {
     QFETCH(QStringList, arguments);

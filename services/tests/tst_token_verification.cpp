@@ -1,6 +1,7 @@
 // Production-mode token checks over real HTTP: RS256 tokens signed with key pairs made here,
 // whose certificates the service reads from a file or fetches from an address that rotates
-// them (as Google's does, announcing their lifetime with Cache-Control max-age).
+// them (as Google's does, announcing their lifetime with Cache-Control max-age) or that fails
+// at first; plain-http addresses elsewhere are refused.
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QJsonObject>
@@ -31,6 +32,11 @@ QByteArray certificatesJson(const QList<std::pair<QString, const SigningKeyPair*
 
 Headers withToken(const QByteArray& token) { return {{QByteArrayLiteral("firebase-id-token"), token}}; }
 
+// The status of listing the token's swims.
+int listStatus(const ServiceProcess& service, const QByteArray& token) {
+  return httpGet(service.url(QStringLiteral("/user/records/see/")), withToken(token)).status;
+}
+
 QStringList productionArguments(const QString& certificates) {
   return {QStringLiteral("--mode"), QStringLiteral("production"), QStringLiteral("--project"), kProject,
           QStringLiteral("--certificates"), certificates};
@@ -54,9 +60,9 @@ public:
     QMutexLocker lock(&mutex_);
     served_ = json;
   }
-  quint16 port() {
+  QString address() {
     QMutexLocker lock(&mutex_);
-    return static_cast<quint16>(port_);
+    return QStringLiteral("http://127.0.0.1:%1/certificates").arg(port_);
   }
   int fetches() {
     QMutexLocker lock(&mutex_);
@@ -101,9 +107,6 @@ private:
   SigningKeyPair other_;
   ServiceProcess service_;
 
-  int statusOf(const QByteArray& token) {
-    return httpGet(service_.url(QStringLiteral("/user/records/see/")), withToken(token)).status;
-  }
   QStringList databaseArguments(const char* name) const {
     return {QStringLiteral("--database"), scratch_.filePath(QLatin1String(name))};
   }
@@ -151,7 +154,7 @@ private slots:
                '.' + parts[2];
     QTest::newRow("payload changed after signing") << tampered;
     QTest::newRow("signature cut") << good.chopped(10);
-    QTest::newRow("expired") << published_.sign(QStringLiteral("key-1"), changed("exp", now - 1));
+    QTest::newRow("expired") << published_.sign(QStringLiteral("key-1"), changed("exp", now - 120));
     QTest::newRow("issued in the future") << published_.sign(QStringLiteral("key-1"), changed("iat", now + 300));
     QTest::newRow("other audience") << published_.sign(QStringLiteral("key-1"), changed("aud", QStringLiteral("someone-else")));
     QTest::newRow("other issuer")
@@ -168,34 +171,57 @@ private slots:
   }
   void refusedTokens() {
     QFETCH(QByteArray, token);
-    QCOMPARE(statusOf(token), 401);
+    QCOMPARE(listStatus(service_, token), 401);
   }
 
-  void missingCertificatesStopTheStart() {
+  void requestsWaitForTheFirstKeys() {
+    CertificatePublisher publisher;  // 503 until keys are published
+    QVERIFY(publisher.start());
+    ServiceProcess waiting;
+    QVERIFY2(waiting.start(QStringLiteral(MIRLO_RECORD_SERVICE),
+                           productionArguments(publisher.address()) + databaseArguments("waiting.sqlite")),
+             qPrintable(waiting.output()));
+    const QByteArray token = published_.sign(QStringLiteral("key-1"), idTokenClaims(QStringLiteral("ada"), kProject));
+    const HttpReply early = httpGet(waiting.url(QStringLiteral("/user/records/see/")), withToken(token));
+    QCOMPARE(early.status, 503);
+    QVERIFY(early.json().object().value(QStringLiteral("error")).isString());
+    QCOMPARE(httpGet(waiting.url(QStringLiteral("/user/records/see/"))).status, 401);
+    // The fetch is tried again, and requests are served once it succeeds.
+    publisher.publish(certificatesJson({{QStringLiteral("key-1"), &published_}}));
+    QTRY_COMPARE_WITH_TIMEOUT(listStatus(waiting, token), 200, 15'000);
+    QVERIFY(publisher.fetches() >= 2);
+  }
+
+  void certificatesOverPlainHttpFromElsewhereAreRefused_data() {
+    QTest::addColumn<QString>("source");
+    QTest::newRow("another host") << "http://certs.example/keys";
+    QTest::newRow("a host named like loopback") << "http://127.0.0.1.certs.example/keys";
+  }
+  void certificatesOverPlainHttpFromElsewhereAreRefused() {
+    QFETCH(QString, source);
     QString output;
     const int code = ServiceProcess::runToExit(
         QStringLiteral(MIRLO_RECORD_SERVICE),
-        productionArguments(scratch_.filePath(QStringLiteral("absent.json"))) + databaseArguments("absent.sqlite") +
+        productionArguments(source) + databaseArguments("refused.sqlite") +
             QStringList{QStringLiteral("--port"), QStringLiteral("0")},
         &output);
     QCOMPARE(code, 2);
-    QVERIFY2(output.contains(QStringLiteral("no signing keys")), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("https")), qPrintable(output));
   }
 
   void rotatedKeysAreFetchedWhenTheirLifetimeEnds() {
     CertificatePublisher publisher;
     publisher.publish(certificatesJson({{QStringLiteral("old"), &published_}}));
     QVERIFY(publisher.start());
-    const QString address = QStringLiteral("http://127.0.0.1:%1/certificates").arg(publisher.port());
     ServiceProcess fetching;
-    QVERIFY2(fetching.start(QStringLiteral(MIRLO_RECORD_SERVICE), productionArguments(address) + databaseArguments("fetched.sqlite")),
+    QVERIFY2(fetching.start(QStringLiteral(MIRLO_RECORD_SERVICE),
+                            productionArguments(publisher.address()) + databaseArguments("fetched.sqlite")),
              qPrintable(fetching.output()));
 
     const QJsonObject claims = idTokenClaims(QStringLiteral("ada"), kProject);
-    const auto status = [&fetching](const QByteArray& token) {
-      return httpGet(fetching.url(QStringLiteral("/user/records/see/")), withToken(token)).status;
-    };
-    QCOMPARE(status(published_.sign(QStringLiteral("old"), claims)), 200);
+    const auto status = [&fetching](const QByteArray& token) { return listStatus(fetching, token); };
+    // Served from the start; the first fetch is under way.
+    QTRY_COMPARE_WITH_TIMEOUT(status(published_.sign(QStringLiteral("old"), claims)), 200, 10'000);
     QCOMPARE(status(other_.sign(QStringLiteral("new"), claims)), 401);
 
     // Google rotates: the new key appears and the old one goes.

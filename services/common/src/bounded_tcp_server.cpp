@@ -2,9 +2,11 @@
 
 #include <QtNetwork/QTcpSocket>
 
+#include "mirlo/service/json_reply.h"
+
 namespace mirlo::service {
 
-BoundedTcpServer::BoundedTcpServer(RequestLimits limits, QObject* httpServer, QObject* parent)
+BoundedTcpServer::BoundedTcpServer(ConnectionLimits limits, QObject* httpServer, QObject* parent)
     : QTcpServer(parent), limits_(limits), httpServer_(httpServer) {}
 
 void BoundedTcpServer::incomingConnection(qintptr socketDescriptor) {
@@ -13,9 +15,21 @@ void BoundedTcpServer::incomingConnection(qintptr socketDescriptor) {
     delete socket;
     return;
   }
+  if (open_ >= limits_.maxConnections) {
+    // Told at once and let go, without lingering: a refused connection holds a descriptor
+    // only as long as the answer takes to go out.
+    connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+    socket->write(
+        closingErrorAnswer(503, "Service Unavailable", QStringLiteral("too many connections; try again later")));
+    closeConnection(socket);
+    return;
+  }
+  // The HTTP server deletes the socket once the connection has closed.
+  ++open_;
+  connect(socket, &QObject::destroyed, this, [this] { --open_; });
   // The guard connects to the socket now, before the HTTP server does when it takes the
   // pending connection, so it inspects every byte first.
-  new RequestSizeGuard(socket, limits_, httpServer_);
+  new ConnectionGuard(socket, limits_, httpServer_);
   addPendingConnection(socket);
 }
 

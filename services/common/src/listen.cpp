@@ -7,13 +7,43 @@
 #include "mirlo/service/json_reply.h"
 
 namespace mirlo::service {
+namespace {
+using std::chrono::seconds;
+
+QString secondsText(std::chrono::milliseconds duration) {
+  return QString::number(std::chrono::duration_cast<seconds>(duration).count());
+}
+}  // namespace
 
 void addListenOptions(QCommandLineParser& parser, quint16 defaultPort) {
-  parser.addOption({QStringLiteral("bind"), QStringLiteral("Address to listen on (default 127.0.0.1)."),
-                    QStringLiteral("address"), QStringLiteral("127.0.0.1")});
-  parser.addOption({QStringLiteral("port"),
-                    QStringLiteral("Port to listen on (default %1; 0 picks a free one).").arg(defaultPort),
-                    QStringLiteral("port"), QString::number(defaultPort)});
+  const ConnectionLimits defaults;
+  parser.addOptions({
+      {QStringLiteral("bind"), QStringLiteral("Address to listen on (default 127.0.0.1)."), QStringLiteral("address"),
+       QStringLiteral("127.0.0.1")},
+      {QStringLiteral("port"), QStringLiteral("Port to listen on (default %1; 0 picks a free one).").arg(defaultPort),
+       QStringLiteral("port"), QString::number(defaultPort)},
+      {QStringLiteral("max-connections"),
+       QStringLiteral("Connections open at once; more are answered 503 (default %1).").arg(defaults.maxConnections),
+       QStringLiteral("count"), QString::number(defaults.maxConnections)},
+      {QStringLiteral("request-timeout"),
+       QStringLiteral("Seconds a request may take to arrive, header and body (default %1).")
+           .arg(secondsText(defaults.requestTimeout)),
+       QStringLiteral("seconds"), secondsText(defaults.requestTimeout)},
+      {QStringLiteral("idle-timeout"),
+       QStringLiteral("Seconds an open connection may wait for its next request (default %1).")
+           .arg(secondsText(defaults.idleTimeout)),
+       QStringLiteral("seconds"), secondsText(defaults.idleTimeout)},
+  });
+}
+
+bool readWholeNumber(const QCommandLineParser& parser, const char* name, int lowest, int highest, int& value,
+                     QString& error) {
+  bool ok = false;
+  value = parser.value(QLatin1String(name)).toInt(&ok);
+  if (ok && value >= lowest && value <= highest)
+    return true;
+  error = QStringLiteral("--%1 needs a whole number from %2 to %3").arg(QLatin1String(name)).arg(lowest).arg(highest);
+  return false;
 }
 
 bool readListenOptions(const QCommandLineParser& parser, ListenOptions& options, QString& error) {
@@ -21,22 +51,25 @@ bool readListenOptions(const QCommandLineParser& parser, ListenOptions& options,
     error = QStringLiteral("--bind needs an IP address, not \"%1\"").arg(parser.value(QStringLiteral("bind")));
     return false;
   }
-  bool ok = false;
-  const uint port = parser.value(QStringLiteral("port")).toUInt(&ok);
-  if (!ok || port > 65535) {
-    error = QStringLiteral("--port needs a number from 0 to 65535");
+  int port = 0;
+  int requestTimeout = 0;
+  int idleTimeout = 0;
+  if (!readWholeNumber(parser, "port", 0, 65535, port, error) ||
+      !readWholeNumber(parser, "max-connections", 1, 1'000'000, options.limits.maxConnections, error) ||
+      !readWholeNumber(parser, "request-timeout", 1, 3600, requestTimeout, error) ||
+      !readWholeNumber(parser, "idle-timeout", 1, 3600, idleTimeout, error))
     return false;
-  }
   options.port = static_cast<quint16>(port);
+  options.limits.requestTimeout = seconds(requestTimeout);
+  options.limits.idleTimeout = seconds(idleTimeout);
   return true;
 }
 
-bool listen(QHttpServer& server, const QString& name, const ListenOptions& options,
-            RequestLimits limits, QString& error) {
+bool listen(QHttpServer& server, const QString& name, const ListenOptions& options, QString& error) {
   server.setMissingHandler([](const QHttpServerRequest&, QHttpServerResponder&& responder) {
     errorReply(Status::NotFound, QStringLiteral("no such resource")).write(std::move(responder));
   });
-  auto* tcp = new BoundedTcpServer(limits, &server, &server);
+  auto* tcp = new BoundedTcpServer(options.limits, &server, &server);
   if (!tcp->listen(options.address, options.port)) {
     error = QStringLiteral("cannot listen on %1:%2: %3")
                 .arg(options.address.toString())

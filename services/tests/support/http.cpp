@@ -1,11 +1,11 @@
 #include "http.h"
 
-#include <QtCore/QDeadlineTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QTimer>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
-#include <QtNetwork/QTcpSocket>
+
+#include "raw_connection.h"
 
 namespace mirlo::testing {
 namespace {
@@ -39,18 +39,11 @@ HttpReply httpPost(const QUrl& url, const QByteArray& body, const Headers& heade
 }
 
 QByteArray rawExchange(const QUrl& server, const QByteArray& request) {
-  QTcpSocket socket;
-  socket.connectToHost(server.host(), static_cast<quint16>(server.port()));
-  if (!socket.waitForConnected(10'000))
+  RawConnection connection;
+  if (!connection.open(server))
     return {};
-  socket.write(request);
-  QByteArray answer;
-  QDeadlineTimer deadline(10'000);
-  while (!deadline.hasExpired() && socket.state() == QAbstractSocket::ConnectedState) {
-    socket.waitForReadyRead(100);
-    answer += socket.readAll();
-  }
-  return answer + socket.readAll();
+  connection.send(request);
+  return connection.readUntilClosed();
 }
 
 }  // namespace mirlo::testing

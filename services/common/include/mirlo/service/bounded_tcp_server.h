@@ -1,23 +1,25 @@
-// A listening socket whose every connection is watched by a RequestSizeGuard.
+// A listening socket that keeps at most a set number of connections open and has every one
+// watched by a ConnectionGuard.
 #pragma once
 
 #include <QtNetwork/QTcpServer>
 
-#include "mirlo/service/request_size_guard.h"
+#include "mirlo/service/connection_guard.h"
 
 namespace mirlo::service {
 
 class BoundedTcpServer final : public QTcpServer {
   Q_OBJECT
 public:
-  BoundedTcpServer(RequestLimits limits, QObject* httpServer, QObject* parent = nullptr);
+  BoundedTcpServer(ConnectionLimits limits, QObject* httpServer, QObject* parent = nullptr);
 
 protected:
   void incomingConnection(qintptr socketDescriptor) override;
 
 private:
-  RequestLimits limits_;
+  ConnectionLimits limits_;
   QObject* httpServer_;
+  int open_ = 0;
 };
 
 }  // namespace mirlo::service

@@ -19,4 +19,8 @@ QHttpServerResponse errorReply(Status status, const QString& message);
 // 405 naming the one method the path accepts.
 QHttpServerResponse methodNotAllowed(const char* allowed);
 
+// A whole HTTP/1.1 answer {"error": message} that announces the connection's end: for
+// refusals made before the HTTP server has seen a request.
+QByteArray closingErrorAnswer(int status, const QByteArray& reason, const QString& message);
+
 }  // namespace mirlo::service

@@ -4,7 +4,7 @@
 #include <QtCore/QCommandLineParser>
 #include <QtNetwork/QHostAddress>
 
-#include "mirlo/service/request_size_guard.h"
+#include "mirlo/service/connection_guard.h"
 
 class QHttpServer;
 
@@ -13,16 +13,20 @@ namespace mirlo::service {
 struct ListenOptions {
   QHostAddress address;
   quint16 port = 0;  // 0 picks a free port (tests)
+  ConnectionLimits limits;
 };
 
-// Adds --bind and --port (with its default) to parser.
+// Adds --bind and --port (with its default) and the connection limits to parser.
 void addListenOptions(QCommandLineParser& parser, quint16 defaultPort);
 // Reads them back; false with error on a bad value.
 bool readListenOptions(const QCommandLineParser& parser, ListenOptions& options, QString& error);
 
-// Answers unknown paths with a JSON 404, listens with bounded requests and writes the line
+// Reads option name as a whole number from lowest to highest; false with error otherwise.
+bool readWholeNumber(const QCommandLineParser& parser, const char* name, int lowest, int highest, int& value,
+                     QString& error);
+
+// Answers unknown paths with a JSON 404, listens with bounded connections and writes the line
 // "<name> listening on http://<address>:<port>" that scripts and tests wait for.
-bool listen(QHttpServer& server, const QString& name, const ListenOptions& options,
-            RequestLimits limits, QString& error);
+bool listen(QHttpServer& server, const QString& name, const ListenOptions& options, QString& error);
 
 }  // namespace mirlo::service

@@ -1,0 +1,21 @@
+// The PostgreSQL connection string as libpq will read it, to check what it holds before the
+// service starts.
+#pragma once
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <optional>
+#include <utility>
+
+namespace mirlo::records {
+
+using ConnectionOption = std::pair<QString, QString>;  // keyword, value
+
+// The keyword/value pairs of connectOptions as they reach libpq: Qt's driver first turns every
+// ";" into a blank, then libpq reads "keyword = value" pairs separated by blanks, a value
+// either bare (backslash escapes the next character) or in single quotes (backslash escapes
+// there too). Nothing when libpq would find it malformed.
+std::optional<QList<ConnectionOption>> libpqConnectionOptions(QString connectOptions);
+
+}  // namespace mirlo::records

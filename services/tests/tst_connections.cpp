@@ -1,0 +1,141 @@
+// How the services treat connections, shown on raw sockets to the points service started with
+// tight limits: header blocks ended by bare line feeds, the cap on open connections, requests
+// that arrive too slowly and connections left idle. The guard behind them is shared by both
+// services.
+#include <QtCore/QDeadlineTimer>
+#include <QtTest/QTest>
+
+#include <array>
+
+#include "support/raw_connection.h"
+#include "support/service_process.h"
+
+using namespace mirlo::testing;
+
+namespace {
+const QByteArray kPath = "/getFinaPoint?distance=50&style=01&gender=male&time=20.91";
+const QByteArray kRequest = "GET " + kPath + " HTTP/1.1\r\nHost: x\r\n\r\n";
+const QByteArray kPoints = R"({"response":1000})";
+constexpr int kHeaderLimit = 16 * 1024;  // the points service's
+
+bool startPoints(ServiceProcess& service, const QStringList& arguments) {
+  return service.start(QStringLiteral(MIRLO_POINTS_SERVICE), arguments);
+}
+
+// The status of kRequest on a new connection, or 0.
+int statusOnNewConnection(const ServiceProcess& service) {
+  RawConnection connection;
+  if (!connection.open(service.url(QStringLiteral("/"))))
+    return 0;
+  connection.send(kRequest);
+  return connection.nextAnswer().status;
+}
+}  // namespace
+
+class ConnectionsTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void bareLineFeedsEndAHeaderBlock_data() {
+    QTest::addColumn<QByteArray>("request");
+    QTest::newRow("LF only") << "GET " + kPath + " HTTP/1.1\nHost: x\n\n";
+    QTest::newRow("CRLF lines, LF blank line") << "GET " + kPath + " HTTP/1.1\r\nHost: x\r\n\n";
+    QTest::newRow("LF lines, CRLF blank line") << "GET " + kPath + " HTTP/1.1\nHost: x\n\r\n";
+    QTest::newRow("blank lines before the request") << "\r\n\n" + kRequest;
+  }
+  void bareLineFeedsEndAHeaderBlock() {
+    QFETCH(QByteArray, request);
+    ServiceProcess service;
+    QVERIFY2(startPoints(service, {}), qPrintable(service.output()));
+    RawConnection connection;
+    QVERIFY(connection.open(service.url(QStringLiteral("/"))));
+    connection.send(request);
+    const RawAnswer odd = connection.nextAnswer();
+    QCOMPARE(odd.status, 200);
+    QCOMPARE(odd.body, kPoints);
+    // The next request on the same connection is measured from its own first byte: a header
+    // block of exactly the size limit still fits.
+    const QByteArray head = "GET " + kPath + " HTTP/1.1\r\nHost: x\r\nX-Filler: ";
+    connection.send(head + QByteArray(kHeaderLimit - head.size() - 4, 'a') + "\r\n\r\n");
+    const RawAnswer next = connection.nextAnswer();
+    QCOMPARE(next.status, 200);
+    QCOMPARE(next.body, kPoints);
+  }
+
+  void connectionsBeyondTheCapAreTurnedAway() {
+    ServiceProcess service;
+    QVERIFY2(startPoints(service, {QStringLiteral("--max-connections"), QStringLiteral("3")}),
+             qPrintable(service.output()));
+    std::array<RawConnection, 3> held;
+    for (RawConnection& connection : held) {
+      QVERIFY(connection.open(service.url(QStringLiteral("/"))));
+      connection.send(kRequest);
+      QCOMPARE(connection.nextAnswer().status, 200);
+    }
+    RawConnection extra;
+    QVERIFY(extra.open(service.url(QStringLiteral("/"))));
+    const QByteArray refused = extra.readUntilClosed();
+    QVERIFY2(refused.startsWith("HTTP/1.1 503 "), refused.constData());
+    QVERIFY(refused.contains("{\"error\":"));
+    QVERIFY(extra.closed());
+    // The connections within the cap are still served, and a closed one frees its place.
+    held[1].send(kRequest);
+    QCOMPARE(held[1].nextAnswer().status, 200);
+    held[0].close();
+    int status = 0;
+    const QDeadlineTimer deadline(10'000);
+    while ((status = statusOnNewConnection(service)) != 200 && !deadline.hasExpired())
+      QTest::qWait(50);
+    QCOMPARE(status, 200);
+  }
+
+  void slowRequestsAreCutOff_data() {
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QByteArray>("trickle");
+    QTest::newRow("header") << "GET " + kPath + " HTTP/1.1\r\nHost: x\r\nX-Slow: " << QByteArray("a");
+    QTest::newRow("body") << QByteArray("POST /getFinaPoint HTTP/1.1\r\nHost: x\r\nContent-Length: 1000\r\n\r\n")
+                          << QByteArray("a");
+  }
+  void slowRequestsAreCutOff() {
+    QFETCH(QByteArray, start);
+    QFETCH(QByteArray, trickle);
+    ServiceProcess service;
+    QVERIFY2(startPoints(service, {QStringLiteral("--request-timeout"), QStringLiteral("1"),
+                                   QStringLiteral("--idle-timeout"), QStringLiteral("60")}),
+             qPrintable(service.output()));
+    RawConnection slow;
+    QVERIFY(slow.open(service.url(QStringLiteral("/"))));
+    slow.send(start);
+    // A byte every 200 ms: never idle, never done.
+    QByteArray answer;
+    const QDeadlineTimer deadline(10'000);
+    while (!slow.closed() && !deadline.hasExpired()) {
+      slow.send(trickle);
+      answer += slow.readUntilClosed(200);
+    }
+    QVERIFY2(slow.closed(), "the server kept a request that never ends");
+    QVERIFY2(answer.startsWith("HTTP/1.1 408 "), answer.constData());
+    QCOMPARE(statusOnNewConnection(service), 200);
+  }
+
+  void idleConnectionsAreClosed() {
+    ServiceProcess service;
+    QVERIFY2(startPoints(service, {QStringLiteral("--idle-timeout"), QStringLiteral("2")}),
+             qPrintable(service.output()));
+    RawConnection silent;
+    QVERIFY(silent.open(service.url(QStringLiteral("/"))));
+    RawConnection used;
+    QVERIFY(used.open(service.url(QStringLiteral("/"))));
+    for (int i = 0; i < 2; ++i) {
+      used.send(kRequest);
+      QCOMPARE(used.nextAnswer().status, 200);
+    }
+    QCOMPARE(silent.readUntilClosed(10'000), QByteArray());
+    QVERIFY2(silent.closed(), "a connection that never sent a byte stayed open");
+    QCOMPARE(used.readUntilClosed(10'000), QByteArray());
+    QVERIFY2(used.closed(), "a connection idle after its answers stayed open");
+  }
+};
+
+QTEST_GUILESS_MAIN(ConnectionsTest)
+#include "tst_connections.moc"
