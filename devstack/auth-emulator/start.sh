@@ -17,6 +17,7 @@ port=$1
 state_dir=$2
 project=${3:-demo-mirlos}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/../process_identity.sh"
 
 if ! [[ $port =~ ^[0-9]+$ ]] || ((port > 65535)); then
   echo "auth emulator: not a port: $port" >&2
@@ -31,8 +32,8 @@ fi
 mkdir -p "$state_dir/home" "$state_dir/tmp"
 state_dir=$(cd "$state_dir" && pwd)
 
-if [[ -f $state_dir/pid ]] && kill -0 "$(cat "$state_dir/pid")" 2>/dev/null; then
-  echo "auth emulator: already running (pid $(cat "$state_dir/pid")); stop it first" >&2
+if running=$(remembered_process "$state_dir/pid"); then
+  echo "auth emulator: already running (pid $running); stop it first" >&2
   exit 1
 fi
 
@@ -79,7 +80,7 @@ HOME=$state_dir/home TMPDIR=$state_dir/tmp XDG_CONFIG_HOME=$state_dir/home/.conf
   setsid "$firebase" emulators:start --only auth --project "$project" \
   --config "$state_dir/firebase.json" >"$state_dir/emulator.log" 2>&1 </dev/null &
 pid=$!
-echo "$pid" >"$state_dir/pid"
+remember_process "$pid" "$state_dir/pid"
 
 ready() {
   local answer

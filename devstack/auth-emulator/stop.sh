@@ -8,10 +8,15 @@ if [[ $# -ne 1 ]]; then
   echo "usage: $0 STATE_DIR" >&2
   exit 2
 fi
+source "$(dirname "${BASH_SOURCE[0]}")/../process_identity.sh"
 pid_file=$1/pid
 [[ -f $pid_file ]] || exit 0
-pid=$(cat "$pid_file")
 rm -f "$1/port"
+# Only the emulator start.sh started: a PID file left from before a reboot names another process.
+if ! pid=$(remembered_process "$pid_file"); then
+  rm -f "$pid_file"
+  exit 0
+fi
 
 # start.sh runs the CLI as the leader of its own process group: the group holds the CLI and
 # every child it started, and nothing else.

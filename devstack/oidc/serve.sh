@@ -8,14 +8,17 @@
 # runs, so they let the system hand out a free port and read the address from STATE_DIR/url.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../process_identity.sh"
 action=$1 state=$2
 shift 2
 
 stop() {
   [ -f "$state/pid" ] || return 0
   local pid
-  pid=$(cat "$state/pid")
+  # Only the server this script started: a PID file left from before a reboot names another.
+  pid=$(remembered_process "$state/pid") || pid=
   rm -f "$state/pid" "$state/url"
+  [ -n "$pid" ] || return 0
   kill "$pid" 2>/dev/null || return 0
   for _ in $(seq 1 50); do
     kill -0 "$pid" 2>/dev/null || return 0
@@ -38,7 +41,7 @@ case $action in
     setsid node "$here/$script" --port "${PORT:-0}" --url-file "$state/url" "$@" \
       </dev/null >"$state/log" 2>&1 &
     pid=$!
-    echo "$pid" >"$state/pid"
+    remember_process "$pid" "$state/pid"
     for _ in $(seq 1 200); do
       if [ -s "$state/url" ]; then
         echo "$script listening at $(cat "$state/url")"
