@@ -7,7 +7,8 @@ work=$(mktemp -d)
 failures=0
 passes=0
 foreign=()
-trap 'kill "${foreign[@]}" 2>/dev/null; rm -rf "$work"' EXIT
+# A start that wrongly went ahead is stopped again.
+trap '"$root/scripts/devstack.sh" stop "$work/busy" >/dev/null 2>&1; kill "${foreign[@]}" 2>/dev/null; rm -rf "$work"' EXIT
 
 check() {  # description command...
   local description=$1
