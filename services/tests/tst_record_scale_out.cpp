@@ -11,7 +11,6 @@
 #include <QtTest/QTest>
 
 #include <array>
-#include <memory>
 
 #include "support/concurrent_clients.h"
 #include "support/http.h"
@@ -134,7 +133,7 @@ private slots:
     ConcurrentClients clients(bases, usersOf("shared"), kProject);
     const ClientOutcome outcome = clients.run(600);
     QVERIFY2(outcome.failures.isEmpty(), qPrintable(outcome.failures.join(QLatin1Char('\n'))));
-    QVERIFY(outcome.unanswered == 0);
+    QCOMPARE(outcome.unanswered, 0);
     verifyStored(outcome, bases);
   }
 

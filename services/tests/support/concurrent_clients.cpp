@@ -7,6 +7,8 @@
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
 
+#include <utility>
+
 #include "tokens.h"
 
 namespace mirlo::testing {

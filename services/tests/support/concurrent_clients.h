@@ -37,8 +37,8 @@ class ConcurrentClients {
 public:
   ConcurrentClients(QList<QUrl> instances, QStringList users, QString project);
 
-  // Calls kill right after operation number at (or the next one for instance) is sent to
-  // instance, and sends nothing more to it.
+  // Calls kill right after sending instance the first of its operations numbered at or later
+  // (so that requests to it are in flight), and sends it nothing more.
   void killDuring(int instance, int at, std::function<void()> kill);
   // Runs operations requests, 12 in flight at any time, and waits for every answer.
   ClientOutcome run(int operations);
