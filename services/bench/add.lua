@@ -1,9 +1,9 @@
 -- POST /user/records/add_m/ with the application's add body; every acknowledged record ID is
--- written to MIRLO_BENCH_ACKED so that load.sh can check that each one was stored.
+-- written to MIRLO_BENCH_ACKED so that the script can check that each one was stored.
 dofile(os.getenv("MIRLO_BENCH_DIR") .. "/report.lua")
+dofile(os.getenv("MIRLO_BENCH_DIR") .. "/tokens.lua")
 wrk.method = "POST"
 wrk.headers["Content-Type"] = "application/json; charset=utf-8"
-wrk.headers["firebase-id-token"] = os.getenv("MIRLO_BENCH_TOKEN")
 
 local rows = { '["0","31","5"]', '["1","05","57"]', '["1","40","12"]', '["2","14","90"]' }
 for i = #rows + 1, 30 do rows[i] = '["","",""]' end

@@ -1,3 +1,3 @@
--- GET /user/records/see/ for one user, authenticated by the token in MIRLO_BENCH_TOKEN.
+-- GET /user/records/see/ for the users of the tokens in MIRLO_BENCH_TOKEN, in turn.
 dofile(os.getenv("MIRLO_BENCH_DIR") .. "/report.lua")
-wrk.headers["firebase-id-token"] = os.getenv("MIRLO_BENCH_TOKEN")
+dofile(os.getenv("MIRLO_BENCH_DIR") .. "/tokens.lua")

@@ -3,7 +3,6 @@
 // bodies on one kept-alive connection, and swims that survive SIGKILL. Runs against SQLite, or
 // against PostgreSQL when MIRLO_TEST_POSTGRES names the folder of a running test cluster.
 #include <QtCore/QDateTime>
-#include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
@@ -13,6 +12,7 @@
 #include <QtTest/QTest>
 
 #include "support/http.h"
+#include "support/postgres_database.h"
 #include "support/raw_connection.h"
 #include "support/service_process.h"
 #include "support/tokens.h"
@@ -66,8 +66,7 @@ class RecordServiceTest : public QObject {
 private:
   QTemporaryDir scratch_{QStringLiteral(MIRLO_TEST_SCRATCH "/records-XXXXXX")};
   QStringList databaseArguments_;
-  QString postgresAdmin_;  // connection to the cluster's maintenance database
-  QString postgresDatabase_;
+  PostgresDatabase postgres_;
   ServiceProcess service_;
 
   QUrl url(const char* path) const { return service_.url(QLatin1String(path)); }
@@ -101,42 +100,24 @@ private:
 private slots:
   void initTestCase() {
     QVERIFY(scratch_.isValid());
-    const QByteArray postgres = qgetenv("MIRLO_TEST_POSTGRES");
-    if (postgres.isEmpty()) {
-      databaseArguments_ = {QStringLiteral("--database"), scratch_.filePath(QStringLiteral("records.sqlite"))};
+    if (PostgresDatabase::requested()) {
+      QString message;
+      bool skipped = false;
+      if (!postgres_.create(QStringLiteral("mirlo_test_%1").arg(QCoreApplication::applicationPid()), message, skipped)) {
+        if (skipped)
+          QSKIP(qPrintable(message));
+        QFAIL(qPrintable(message));
+      }
+      databaseArguments_ = {QStringLiteral("--postgres"), postgres_.connection()};
     } else {
-      QFile connection(QString::fromLocal8Bit(postgres) + QStringLiteral("/connection"));
-      if (!connection.open(QIODevice::ReadOnly)) {
-        QFile skip(QString::fromLocal8Bit(postgres) + QStringLiteral("/skip"));
-        QVERIFY2(skip.open(QIODevice::ReadOnly), "the PostgreSQL fixture left neither a connection nor a reason");
-        QSKIP(qPrintable(QStringLiteral("no PostgreSQL cluster: ") + QString::fromUtf8(skip.readAll().trimmed())));
-      }
-      postgresAdmin_ = QString::fromUtf8(connection.readAll().trimmed());
-      postgresDatabase_ = QStringLiteral("mirlo_test_%1").arg(QCoreApplication::applicationPid());
-      {
-        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("admin"));
-        admin.setConnectOptions(postgresAdmin_);
-        QVERIFY2(admin.open(), qPrintable(admin.lastError().text()));
-        QSqlQuery query(admin);
-        query.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + postgresDatabase_);
-        QVERIFY2(query.exec(QStringLiteral("CREATE DATABASE ") + postgresDatabase_), qPrintable(query.lastError().text()));
-      }
-      QString serviceConnection = postgresAdmin_;
-      serviceConnection.replace(QStringLiteral("dbname=postgres"), QStringLiteral("dbname=") + postgresDatabase_);
-      databaseArguments_ = {QStringLiteral("--postgres"), serviceConnection};
+      databaseArguments_ = {QStringLiteral("--database"), scratch_.filePath(QStringLiteral("records.sqlite"))};
     }
     QVERIFY2(service_.start(QStringLiteral(MIRLO_RECORD_SERVICE), serviceArguments()), qPrintable(service_.output()));
   }
 
   void cleanupTestCase() {
     service_.stop();
-    if (!postgresDatabase_.isEmpty()) {
-      {
-        QSqlDatabase admin = QSqlDatabase::database(QStringLiteral("admin"));
-        QSqlQuery(admin).exec(QStringLiteral("DROP DATABASE IF EXISTS ") + postgresDatabase_);
-      }
-      QSqlDatabase::removeDatabase(QStringLiteral("admin"));
-    }
+    postgres_.drop();
   }
 
   void registeringIsIdempotent() {
@@ -520,7 +501,7 @@ private slots:
   }
 
   void databaseFromANewerServiceIsLeftAlone() {
-    if (!postgresDatabase_.isEmpty())
+    if (PostgresDatabase::requested())
       QSKIP("the schema check is the same for both databases; shown on SQLite");
     const QString file = scratch_.filePath(QStringLiteral("newer.sqlite"));
     {
@@ -544,7 +525,7 @@ private slots:
   }
 
   void limitCountsSwimsStoredBeforeIt() {
-    if (!postgresDatabase_.isEmpty())
+    if (PostgresDatabase::requested())
       QSKIP("the schema update is the same SQL for both databases; shown on SQLite");
     // A database from before swims were counted per user, whose one user has three.
     const QString file = scratch_.filePath(QStringLiteral("uncounted.sqlite"));

@@ -6,13 +6,19 @@
 namespace mirlo::testing {
 
 bool ServiceProcess::start(const QString& program, const QStringList& arguments) {
+  return launch(program, arguments) && waitUntilListening();
+}
+
+bool ServiceProcess::launch(const QString& program, const QStringList& arguments) {
   stop();
   output_.clear();
   base_.clear();
   process_.setProcessChannelMode(QProcess::MergedChannels);
   process_.start(program, arguments + QStringList{QStringLiteral("--port"), QStringLiteral("0")});
-  if (!process_.waitForStarted(10'000))
-    return false;
+  return process_.waitForStarted(10'000);
+}
+
+bool ServiceProcess::waitUntilListening() {
   static const QRegularExpression listening(QStringLiteral(R"(listening on (http://\S+))"));
   QDeadlineTimer deadline(20'000);
   while (!deadline.hasExpired()) {

@@ -18,6 +18,9 @@ public:
   // Starts program with arguments (plus "--port 0") and waits up to 20 s for its
   // "listening on" line. False (see output()) when it exits or stays silent.
   bool start(const QString& program, const QStringList& arguments);
+  // The two halves of start(), so that several services can be started at the same moment.
+  bool launch(const QString& program, const QStringList& arguments);
+  bool waitUntilListening();
   // Runs program to its end (it is expected to refuse to start); its exit code, or -1.
   static int runToExit(const QString& program, const QStringList& arguments, QString* output = nullptr);
 
