@@ -310,6 +310,13 @@ private slots:
       QTest::qWait(run * 37 % 400);  // closes at different moments of the start-up
       STEP(closeApplication());
     }
+    // Signed out again: the keychain is the session's, and the Google client would otherwise
+    // answer the next sign-in from the tokens it still holds, without a browser.
+    STEP(startApplication());
+    STEP(expectMainFrame(QStringLiteral("closes-last-start")));
+    STEP(logOut(QStringLiteral("closes")));
+    STEP(expectSignInPage(QStringLiteral("closes-signed-out")));
+    STEP(closeApplication());
   }
 
   // "Cancel" in the browser: back on the sign-in page with one line in the debug log, and
