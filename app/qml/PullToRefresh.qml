@@ -9,7 +9,8 @@ Item {
 
     required property Flickable flickable
     readonly property real threshold: 64
-    readonly property real distance: Math.max(0, flickable.originY - flickable.contentY)
+    // How far the top is pulled below its resting place (a list's top margin included).
+    readonly property real distance: Math.max(0, flickable.originY - flickable.topMargin - flickable.contentY)
 
     signal refresh()
 

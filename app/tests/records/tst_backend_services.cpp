@@ -4,6 +4,7 @@
 // service sends them.
 #include "fakes.h"
 #include "http_backend.h"
+#include "id_token.h"
 #include "oauth.h"
 #include "points_answer.h"
 #include "record_list.h"
@@ -57,7 +58,8 @@ class BackendServicesTest : public QObject {
   std::unique_ptr<firebase::FirebaseAuth> auth_;
   std::unique_ptr<HttpBackend> backend_;
 
-  QString token() { return result(auth_->currentUser()->getIdToken(false)); }
+  // The token as the screens get it from the identity platform, freshly refreshed as for delete.
+  QString token() { return result(currentIdToken(true)).value_or(QString()); }
 
 private slots:
   void initTestCase() {
