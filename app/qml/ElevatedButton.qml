@@ -9,6 +9,9 @@ import Mirlo
 Button {
     id: control
 
+    // Fully rounded unless a page asks for other corners.
+    property real cornerRadius: height / 2
+
     padding: 24
     topPadding: 0
     bottomPadding: 0
@@ -29,7 +32,7 @@ Button {
 
     background: Rectangle {
         implicitWidth: 64
-        radius: height / 2
+        radius: control.cornerRadius
         color: control.enabled ? Qt.tint(Theme.colors.surface, Qt.alpha(Theme.colors.surfaceTint, 0.05))
                                : Qt.alpha(Theme.colors.onSurface, 0.12)
         layer.enabled: control.enabled

@@ -21,6 +21,8 @@ namespace {
 
 constexpr auto kEmulator = "http://127.0.0.1:9099";
 constexpr auto kProject = "demo-mirlos";
+constexpr auto kRecordService = "http://127.0.0.1:8080";
+constexpr auto kPointsService = "http://127.0.0.1:8081";
 // Sanitizer builds start and draw several times slower than the normal build.
 constexpr int kScreenTimeoutMs = 90000;
 
@@ -61,6 +63,57 @@ QStringList accountProviders() {
 void clearAccounts() {
   emulator(QStringLiteral("DELETE"),
            QStringLiteral("/emulator/v1/projects/%1/accounts").arg(QLatin1String(kProject)));
+}
+
+// The signed-in user's ID token: the emulator signs the account that signed in last in again
+// with its own provider identity (it takes unsigned provider tokens), as scripts/seed-swims.sh does.
+QByteArray idTokenOfTheSignedInUser() {
+  const QJsonArray users =
+      QJsonDocument::fromJson(
+          emulator(QStringLiteral("POST"),
+                   QStringLiteral("/identitytoolkit.googleapis.com/v1/projects/%1/accounts:query")
+                       .arg(QLatin1String(kProject))))
+          .object()
+          .value(QLatin1String("userInfo"))
+          .toArray();
+  if (users.isEmpty()) return {};
+  const QJsonObject user = users.first().toObject();
+  const QJsonObject provider = user.value(QLatin1String("providerUserInfo")).toArray().first().toObject();
+  const QJsonObject claims{{QStringLiteral("sub"), provider.value(QLatin1String("rawId"))},
+                           {QStringLiteral("email"), user.value(QLatin1String("email"))},
+                           {QStringLiteral("email_verified"), true}};
+  const QByteArray idToken = QJsonDocument(claims).toJson(QJsonDocument::Compact);
+  const QByteArray postBody = "id_token=" + idToken.toPercentEncoding() +
+                              "&providerId=" + provider.value(QLatin1String("providerId")).toString().toUtf8();
+  const QJsonObject request{{QStringLiteral("requestUri"), QStringLiteral("http://localhost")},
+                            {QStringLiteral("postBody"), QString::fromUtf8(postBody)},
+                            {QStringLiteral("returnSecureToken"), true}};
+  const QByteArray answer =
+      emulator(QStringLiteral("POST"),
+               QStringLiteral("/identitytoolkit.googleapis.com/v1/accounts:signInWithIdp?key=demo-api-key"),
+               QJsonDocument(request).toJson(QJsonDocument::Compact));
+  return QJsonDocument::fromJson(answer).object().value(QLatin1String("idToken")).toString().toUtf8();
+}
+
+// The rows the record service lists for the signed-in user.
+QJsonArray serviceSwims() {
+  QProcess curl;
+  curl.start(QStringLiteral("curl"), {QStringLiteral("-sS"), QStringLiteral("-H"),
+                                      QStringLiteral("firebase-id-token: ") + QString::fromUtf8(idTokenOfTheSignedInUser()),
+                                      QString::fromLatin1(kRecordService) + QStringLiteral("/user/records/see/")});
+  curl.waitForFinished(30000);
+  return QJsonDocument::fromJson(curl.readAllStandardOutput()).object().value(QLatin1String("data")).toArray();
+}
+
+// The points service's answer for a swim, as the detail page shows it.
+QString pointsOf(const QString& gender) {
+  QProcess curl;
+  curl.start(QStringLiteral("curl"),
+             {QStringLiteral("-sS"),
+              QString::fromLatin1(kPointsService) +
+                  QStringLiteral("/getFinaPoint?distance=100&style=01&gender=%1&time=65.57").arg(gender)});
+  curl.waitForFinished(30000);
+  return QJsonDocument::fromJson(curl.readAllStandardOutput()).object().value(QLatin1String("response")).toVariant().toString();
 }
 
 // A step that failed ends the test function, not just the helper it failed in.
@@ -236,6 +289,28 @@ class JourneyTest : public QObject {
     log_ += app_.readAllStandardOutput();
   }
 
+  // Pulls the personal list down from under the tab bar and lets go.
+  void pullToRefresh() {
+    QStringList pull{QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window_),
+                     QStringLiteral("640"), QStringLiteral("200"), QStringLiteral("mousedown"), QStringLiteral("1")};
+    for (int y = 220; y <= 500; y += 20)
+      pull << QStringLiteral("sleep") << QStringLiteral("0.03") << QStringLiteral("mousemove") << QStringLiteral("--window")
+           << QString::number(window_) << QStringLiteral("640") << QString::number(y);
+    pull << QStringLiteral("mouseup") << QStringLiteral("1");
+    QVERIFY(xdotool(pull));
+    QTest::qWait(1000);
+  }
+
+  void expectTopToBottom(const QList<ScreenWord>& words, const QStringList& labels) {
+    int above = -1;
+    for (const QString& label : labels) {
+      const std::optional<QRect> where = ScreenReader::find(words, label);
+      QVERIFY2(where, qPrintable(label));
+      QVERIFY2(where->top() > above, qPrintable(label + QStringLiteral(" is out of order")));
+      above = where->top();
+    }
+  }
+
 private slots:
   void initTestCase() {
     QVERIFY2(x11_.connected(), "no X display");
@@ -347,6 +422,65 @@ private slots:
     STEP(closeApplication());
     STEP(startApplication());
     STEP(expectSignInPage(QStringLiteral("cancel-restarted")));
+    STEP(closeApplication());
+  }
+
+  // Swims added through the record service show in their tabs, newest first, after a pull; a
+  // 100 m freestyle race shows its points for both genders from the points service; deleting it
+  // closes its page, and after another pull it is gone from the screen and from the service.
+  void swimLog() {
+    clearAccounts();
+    STEP(newDesktop());
+    STEP(startApplication());
+    STEP(acceptTerms(QStringLiteral("swims")));
+    STEP(expectSignInPage(QStringLiteral("swims-sign-in")));
+    STEP(clickLabel(reader_.read(window_), kGoogle));
+    STEP(expectMainFrame(QStringLiteral("swims-main-frame")));
+
+    QProcess seed;
+    seed.setProcessChannelMode(QProcess::MergedChannels);
+    seed.start(QStringLiteral(SEED_SWIMS), {});
+    QVERIFY(seed.waitForFinished(60000));
+    QVERIFY2(seed.exitCode() == 0, seed.readAll().constData());
+    QCOMPARE(serviceSwims().size(), 6);
+
+    STEP(pullToRefresh());
+    // Each tab newest first: race, practice, other.
+    const QStringList races{"2023/10/01", "2023/09/05", "2022/12/31"};
+    QList<ScreenWord> words = waitForScreen(races, QStringLiteral("swims-race"));
+    STEP(expectTopToBottom(words, races));
+    STEP(clickLabel(words, QStringLiteral("Practice")));
+    const QStringList practices{"2023/10/03", "2023/09/28"};
+    words = waitForScreen(practices, QStringLiteral("swims-practice"));
+    STEP(expectTopToBottom(words, practices));
+    STEP(clickLabel(words, QStringLiteral("Other")));
+    words = waitForScreen({QStringLiteral("2023/07/22")}, QStringLiteral("swims-other"));
+    QVERIFY2(!words.isEmpty(), "the other tab does not show its swim");
+    STEP(clickLabel(words, QStringLiteral("Race")));
+
+    // The 100 m freestyle race of 2023/09/05 (1'05"57): male points, then female.
+    words = waitForScreen(races, QStringLiteral("swims-race-again"));
+    STEP(clickLabel(words, QStringLiteral("2023/09/05")));
+    const QString points = pointsOf(QStringLiteral("male")) + u'/' + pointsOf(QStringLiteral("female"));
+    words = waitForScreen({QStringLiteral("Detail View"), points, QStringLiteral("Delete")},
+                          QStringLiteral("swims-detail"));
+    QVERIFY2(!words.isEmpty(), qPrintable(QStringLiteral("the detail page does not show %1").arg(points)));
+
+    STEP(clickLabel(words, QStringLiteral("Delete")));
+    STEP(expectMainFrame(QStringLiteral("swims-deleted")));
+    STEP(pullToRefresh());
+    const QStringList left{"2023/10/01", "2022/12/31"};
+    QElapsedTimer clock;
+    clock.start();
+    do {
+      words = waitForScreen(left, QStringLiteral("swims-after-delete"));
+    } while (ScreenReader::find(words, QStringLiteral("2023/09/05")) && clock.elapsed() < kScreenTimeoutMs);
+    QVERIFY2(!words.isEmpty() && !ScreenReader::find(words, QStringLiteral("2023/09/05")),
+             "the deleted swim is still listed");
+    const QJsonArray swims = serviceSwims();
+    QCOMPARE(swims.size(), 5);
+    for (const QJsonValue swim : swims)
+      QVERIFY(swim.toArray().at(0).toString() != QLatin1String("2023/09/05"));
     STEP(closeApplication());
   }
 };

@@ -1,0 +1,108 @@
+#include "detail_page_state.h"
+
+#include "backend.h"
+#include "formats.h"
+#include "points_answer.h"
+
+#include <QtCore/QPointer>
+
+namespace mirlo {
+namespace {
+
+// The card builds recordData from a checked row; anything else gives an empty record.
+RecordRow recordFrom(const QVariantList& data) {
+  RecordRow row;
+  if (data.size() < 6) return row;
+  for (const QVariant& seconds : data[0].toList()) row.splitTimes.append(seconds.toDouble());
+  row.date = data[1].toString();
+  row.styleCode = data[2].toString();
+  row.kindCode = data[3].toString();
+  row.distance = data[4].toInt();
+  row.recordId = data[5].toString();
+  return row;
+}
+
+QCoro::Task<QVariant> loadPoints(Backend& backend, QString styleCode, int distance, double finalTime) {
+  const QStringList answers = co_await backend.getFinaPoint(std::move(styleCode), distance, finalTime);
+  co_return QVariant(answers);
+}
+
+}  // namespace
+
+DetailPageState::DetailPageState(QObject* parent)
+    : DetailPageState(Backend::instance(), screensIdTokenSource(), parent) {}
+
+DetailPageState::DetailPageState(Backend& backend, IdTokenSource tokens, QObject* parent)
+    : QObject(parent), backend_(backend), tokens_(std::move(tokens)) {
+  connect(&points_, &PendingResult::changed, this, &DetailPageState::pointsTextChanged);
+}
+
+void DetailPageState::setRecordData(const QVariantList& recordData) {
+  recordData_ = recordData;
+  record_ = recordFrom(recordData);
+  rebuild();
+}
+
+void DetailPageState::rebuild() {
+  emit built();
+  if (record_.splitTimes.isEmpty()) return;
+  points_.track(loadPoints(backend_, record_.styleCode, record_.distance, record_.finalTime()));
+}
+
+QString DetailPageState::totalTimeText() const {
+  return record_.splitTimes.isEmpty() ? QString() : changeSecondToMinute(record_.finalTime());
+}
+
+QString DetailPageState::styleText() const { return transferIdToStyle(record_.styleCode); }
+
+QString DetailPageState::kindText() const { return transferIdToType(record_.kindCode); }
+
+QVariantList DetailPageState::laps() const {
+  QVariantList rows;
+  const QList<double>& splits = record_.splitTimes;
+  for (qsizetype i = 0; i < splits.size(); ++i) {
+    const double lap = i == 0 ? splits[0] : splits[i] - splits[i - 1];
+    rows.append(QVariantMap{{QStringLiteral("distance"), lapLabel(static_cast<int>(i))},
+                            {QStringLiteral("elapsed"), changeSecondToMinute(splits[i])},
+                            {QStringLiteral("lap"), changeSecondToMinute(lap)}});
+  }
+  return rows;
+}
+
+QString DetailPageState::pointsText() const {
+  if (points_.waiting()) return QStringLiteral("Waiting");
+  if (points_.failed()) return QStringLiteral("Error");
+  const QStringList answers = points_.value().toStringList();
+  return mirlo::pointsText(answers.value(0), answers.value(1));
+}
+
+void DetailPageState::deleteRecord() {
+  if (deleting_) return;
+  [[maybe_unused]] QCoro::Task<> running = deleteAndClose();
+}
+
+QCoro::Task<> DetailPageState::deleteAndClose() {
+  deleting_ = true;
+  emit deletingChanged();
+  const QPointer<DetailPageState> self(this);
+  Backend& backend = backend_;
+  const IdTokenSource tokens = tokens_;
+  const QString recordId = record_.recordId;
+  bool answered = false;
+  try {
+    const std::optional<QString> token = co_await tokens(true);
+    if (token) {
+      // The status word or nothing: a refused delete closes the page as well.
+      co_await backend.deleteUserRecord(*token, recordId);
+      answered = true;
+    }
+  } catch (...) {
+    // No token or no answer: the page stays.
+  }
+  if (!self) co_return;
+  self->deleting_ = false;
+  emit self->deletingChanged();
+  if (answered) emit self->closeRequested();
+}
+
+}  // namespace mirlo

@@ -1,0 +1,97 @@
+#include "http_backend.h"
+
+#include "http_exchange.h"
+
+#include <mirlo/debug_log.h>
+
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QUrl>
+
+#include <charconv>
+
+namespace mirlo {
+namespace {
+
+QNetworkRequest recordRequest(const QString& address, const QString& idToken, bool utf8Body) {
+  QNetworkRequest request{QUrl(address)};
+  request.setRawHeader("Content-Type", utf8Body ? "application/json; charset=utf-8" : "application/json");
+  request.setRawHeader("firebase-id-token", idToken.toUtf8());
+  return request;
+}
+
+void requireToken(const QString& idToken) {
+  if (idToken.isEmpty()) throw MissingToken();
+}
+
+}  // namespace
+
+QString pointsTimeText(double seconds) {
+  char digits[64];
+  const auto end = std::to_chars(digits, digits + sizeof digits, seconds, std::chars_format::fixed).ptr;
+  QString text = QString::fromLatin1(digits, end - digits);
+  if (!text.contains(u'.')) text += QStringLiteral(".0");
+  return text;
+}
+
+HttpBackend::HttpBackend(QString recordServiceUrl, QString pointsServiceUrl, IdTokenSource tokens)
+    : recordServiceUrl_(std::move(recordServiceUrl)),
+      pointsServiceUrl_(std::move(pointsServiceUrl)),
+      tokens_(std::move(tokens)) {}
+
+QCoro::Task<QString> HttpBackend::getUserRecords() {
+  const std::optional<QString> idToken = co_await tokens_(false);
+  co_return co_await recordGet("/user/records/see/", idToken.value_or(QStringLiteral("null")));
+}
+
+QCoro::Task<QString> HttpBackend::newUser(QString idToken) {
+  requireToken(idToken);
+  co_return co_await recordGet("/user/records/new/", idToken);
+}
+
+QCoro::Task<std::optional<QString>> HttpBackend::postUserRecords(QString idToken, QString body) {
+  requireToken(idToken);
+  co_return co_await recordPost("/user/records/add_m/", idToken, body.toUtf8());
+}
+
+QCoro::Task<std::optional<QString>> HttpBackend::deleteUserRecord(QString idToken, QString recordId) {
+  requireToken(idToken);
+  const QJsonObject request{{QStringLiteral("request"), recordId}};
+  const QByteArray body = QJsonDocument(request).toJson(QJsonDocument::Compact);
+  co_return co_await recordPost("/user/records/delete/", idToken, body);
+}
+
+QCoro::Task<QStringList> HttpBackend::getFinaPoint(QString styleCode, int distance, double finalTime) {
+  const QString male = co_await pointsGet(styleCode, distance, finalTime, "male");
+  const QString female = co_await pointsGet(styleCode, distance, finalTime, "female");
+  co_return QStringList{male, female};
+}
+
+QCoro::Task<QString> HttpBackend::recordGet(const char* path, QString idToken) {
+  QNetworkRequest request = recordRequest(recordServiceUrl_ + QLatin1String(path), idToken, false);
+  const HttpAnswer answer = co_await exchange(std::move(request), "GET");
+  co_return answer.text;
+}
+
+QCoro::Task<std::optional<QString>> HttpBackend::recordPost(const char* path, QString idToken, QByteArray body) {
+  QNetworkRequest request = recordRequest(recordServiceUrl_ + QLatin1String(path), idToken, true);
+  const HttpAnswer answer = co_await exchange(std::move(request), "POST", std::move(body));
+  debugLog(headerLine(answer.headers));
+  debugLog(answer.text);
+  if (answer.status != 200) co_return std::nullopt;
+  co_return QString::fromLatin1(kStatusWord);
+}
+
+QCoro::Task<QString> HttpBackend::pointsGet(QString styleCode, int distance, double finalTime, const char* gender) {
+  // Valid codes and numbers need no percent-encoding; a style code from a faulty row is encoded
+  // so that it cannot add parameters of its own.
+  const QString address = pointsServiceUrl_ + QStringLiteral("/getFinaPoint?distance=") + QString::number(distance) +
+                          QStringLiteral("&style=") +
+                          QString::fromLatin1(QUrl::toPercentEncoding(styleCode)) + QStringLiteral("&gender=") +
+                          QLatin1String(gender) + QStringLiteral("&time=") + pointsTimeText(finalTime);
+  QNetworkRequest request{QUrl(address)};
+  const HttpAnswer answer = co_await exchange(std::move(request), "GET");
+  co_return answer.text;
+}
+
+}  // namespace mirlo

@@ -1,0 +1,36 @@
+#include "http_exchange.h"
+
+#include "response_text.h"
+
+#include <mirlo/clock.h>
+
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkReply>
+
+#include <qcoro/qcoronetworkreply.h>
+
+namespace mirlo {
+
+QCoro::Task<HttpAnswer> exchange(QNetworkRequest request, QByteArray verb, QByteArray body) {
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+  QNetworkAccessManager client;
+  QNetworkReply* reply = client.sendCustomRequest(request, verb, body);
+  bool timedOut = false;
+  // The reply is the context: once the exchange is over it is gone and the limit with it.
+  Clock::instance().callAfter(kRequestTimeout, reply, [reply, &timedOut] {
+    if (reply->isFinished()) return;
+    timedOut = true;
+    reply->abort();
+  });
+  co_await reply;
+  const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  if (timedOut) throw TransportError("no answer within 30 s");
+  if (!status.isValid()) throw TransportError(reply->errorString().toStdString());
+  HttpAnswer answer;
+  answer.status = status.toInt();
+  answer.headers = reply->rawHeaderPairs();
+  answer.text = responseText(reply->rawHeader("Content-Type"), reply->readAll());
+  co_return answer;
+}
+
+}  // namespace mirlo

@@ -1,0 +1,39 @@
+// One HTTP exchange on a client of its own: the client is made for the request and gone when
+// the exchange is over, so no connection stays open between operations.
+#pragma once
+
+#include "header_line.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <QtNetwork/QNetworkRequest>
+
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace mirlo {
+
+// No answer came: no network, a refused connection, a name that does not resolve, TLS, or the
+// time limit.
+class TransportError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// A hung service must not keep a screen waiting for ever.
+inline constexpr std::chrono::seconds kRequestTimeout{30};
+
+struct HttpAnswer {
+  int status = 0;
+  HeaderPairs headers;  // as received
+  QString text;         // the body read in the charset its Content-Type names (responseText)
+};
+
+// Sends request with verb ("GET" or "POST") and body, and waits for the whole answer, at most
+// kRequestTimeout by the process's clock. Redirects are not followed: a 3xx is the answer.
+// Throws TransportError when no answer arrives.
+QCoro::Task<HttpAnswer> exchange(QNetworkRequest request, QByteArray verb, QByteArray body = {});
+
+}  // namespace mirlo

@@ -1,0 +1,89 @@
+#include "user_home_page_state.h"
+
+#include "backend.h"
+#include "record_list.h"
+
+#include <stdexcept>
+
+namespace mirlo {
+namespace {
+
+// The answer is not a JSON object with a "data" array: shown like a failed request.
+class MalformedListAnswer : public std::runtime_error {
+public:
+  MalformedListAnswer() : std::runtime_error("not a list answer") {}
+};
+
+QCoro::Task<QVariant> loadKindLists(Backend& backend) {
+  const QString answer = co_await backend.getUserRecords();
+  std::optional<QList<RecordRow>> rows = decodeRecordList(answer.toUtf8());
+  if (!rows) throw MalformedListAnswer();
+  co_return QVariant::fromValue(splitByKind(std::move(*rows)));
+}
+
+// A null value while nobody is signed in.
+QCoro::Task<QVariant> loadToken(IdTokenSource tokens) {
+  const std::optional<QString> token = co_await tokens(false);
+  co_return token ? QVariant(*token) : QVariant();
+}
+
+QCoro::Task<> sendNewUser(Backend& backend, QString token) {
+  try {
+    co_await backend.newUser(std::move(token));
+  } catch (...) {
+    // Not reported: the list does not depend on it.
+  }
+}
+
+}  // namespace
+
+UserHomePageState::UserHomePageState(QObject* parent)
+    : UserHomePageState(Backend::instance(), screensIdTokenSource(), parent) {}
+
+UserHomePageState::UserHomePageState(Backend& backend, IdTokenSource tokens, QObject* parent)
+    : QObject(parent), backend_(backend), tokens_(std::move(tokens)) {
+  connect(&idTokenResult_, &PendingResult::settled, this, [this] { announce(idTokenResult_.value()); });
+  connect(&getUserRecord_, &PendingResult::settled, this, &UserHomePageState::showRecords);
+  connect(&idTokenResult_, &PendingResult::changed, this, &UserHomePageState::updateDisplay);
+  connect(&getUserRecord_, &PendingResult::changed, this, &UserHomePageState::updateDisplay);
+  getUserRecord_.track(loadKindLists(backend_));
+  requestToken();
+}
+
+void UserHomePageState::reload() {
+  getUserRecord_.track(loadKindLists(backend_));
+  if (idTokenResult_.hasValue()) announce(idTokenResult_.value());
+  requestToken();
+}
+
+void UserHomePageState::requestToken() { idTokenResult_.track(loadToken(tokens_)); }
+
+void UserHomePageState::announce(const QVariant& token) {
+  if (token.isNull()) return;
+  [[maybe_unused]] QCoro::Task<> sending = sendNewUser(backend_, token.toString());
+}
+
+void UserHomePageState::showRecords() {
+  if (!getUserRecord_.hasValue()) return;
+  KindLists lists = getUserRecord_.value().value<KindLists>();
+  race_.setRows(std::move(lists.race));
+  practice_.setRows(std::move(lists.practice));
+  other_.setRows(std::move(lists.other));
+}
+
+void UserHomePageState::updateDisplay() {
+  Display display = Display::Lists;
+  if (idTokenResult_.waiting() || (idTokenResult_.hasValue() && idTokenResult_.value().isNull()))
+    display = Display::Progress;
+  else if (idTokenResult_.failed())
+    display = Display::TokenError;
+  else if (getUserRecord_.waiting())
+    display = Display::Progress;
+  else if (getUserRecord_.failed())
+    display = Display::RecordsError;
+  if (display == display_) return;
+  display_ = display;
+  emit displayChanged();
+}
+
+}  // namespace mirlo

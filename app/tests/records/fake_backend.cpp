@@ -1,0 +1,88 @@
+#include "fake_backend.h"
+
+#include "http_exchange.h"
+
+#include <QtCore/QCoreApplication>
+
+#include <qcoro/qcorosignal.h>
+
+namespace mirlo::test {
+
+void PendingReply::answer(QString text) {
+  text_ = std::move(text);
+  finish();
+}
+
+void PendingReply::fail() {
+  failed_ = true;
+  finish();
+}
+
+void PendingReply::finish() {
+  done_ = true;
+  emit finished();
+  // Awaiting a signal resumes from the event loop: let every waiting coroutine run on.
+  QCoreApplication::processEvents();
+}
+
+QCoro::Task<QString> PendingReply::text() {
+  if (!done_) co_await qCoro(this, &PendingReply::finished);
+  if (failed_) throw TransportError("no answer (test)");
+  co_return text_;
+}
+
+std::shared_ptr<PendingReply> ReplyQueue::next() {
+  auto reply = std::make_shared<PendingReply>();
+  replies.append(reply);
+  if (automaticFailure) reply->fail();
+  else if (automaticAnswer) reply->answer(*automaticAnswer);
+  return reply;
+}
+
+QCoro::Task<QString> FakeBackend::getUserRecords() {
+  const std::shared_ptr<PendingReply> reply = lists.next();
+  co_return co_await reply->text();
+}
+
+QCoro::Task<QString> FakeBackend::newUser(QString idToken) {
+  newUserTokens << idToken;
+  const std::shared_ptr<PendingReply> reply = newUsers.next();
+  co_return co_await reply->text();
+}
+
+QCoro::Task<std::optional<QString>> FakeBackend::postUserRecords(QString, QString) { co_return std::nullopt; }
+
+QCoro::Task<std::optional<QString>> FakeBackend::deleteUserRecord(QString idToken, QString recordId) {
+  deleteCalls << QStringList{idToken, recordId};
+  const std::shared_ptr<PendingReply> reply = deletes.next();
+  const QString text = co_await reply->text();
+  if (text != QLatin1String(kStatusWord)) co_return std::nullopt;
+  co_return text;
+}
+
+QCoro::Task<QStringList> FakeBackend::getFinaPoint(QString styleCode, int distance, double finalTime) {
+  pointsCalls << QVariantList{styleCode, distance, finalTime};
+  const std::shared_ptr<PendingReply> reply = points.next();
+  const QString text = co_await reply->text();
+  co_return text.split(u'|');
+}
+
+IdTokenSource FakeTokens::source() {
+  return [this](bool forceRefresh) { return request(forceRefresh); };
+}
+
+QCoro::Task<std::optional<QString>> FakeTokens::request(bool forceRefresh) {
+  forcedRefreshes << forceRefresh;
+  const std::shared_ptr<PendingReply> reply = requests.next();
+  const QString token = co_await reply->text();
+  if (token.isEmpty()) co_return std::nullopt;
+  co_return token;
+}
+
+QStringList recordIds(const RecordListModel& model) {
+  QStringList ids;
+  for (const RecordRow& row : model.rows()) ids << row.recordId;
+  return ids;
+}
+
+}  // namespace mirlo::test

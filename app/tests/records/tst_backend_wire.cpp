@@ -1,0 +1,257 @@
+// The backend over HTTP against the test double: what goes on the wire (paths, header order,
+// charset only on the POSTs, "null" without a user, the points addresses in order), how answers
+// are read (status words, charsets, redirects not followed), the debug-log lines of the POSTs,
+// and the time limit.
+#include "fakes.h"
+#include "http_backend.h"
+#include "http_exchange.h"
+#include "http_test_double.h"
+#include "running.h"
+
+#include <mirlo/clock.h>
+
+#include <QtTest/QtTest>
+
+using namespace mirlo;
+using test::HttpTestDouble;
+using test::start;
+
+namespace {
+
+QCoro::Task<std::optional<QString>> signedIn(bool) { co_return QStringLiteral("id-token"); }
+QCoro::Task<std::optional<QString>> nobody(bool) { co_return std::nullopt; }
+
+template <typename T>
+void finish(const std::shared_ptr<test::Running<T>>& running) {
+  QTRY_VERIFY_WITH_TIMEOUT(running->done, 10000);
+}
+
+}  // namespace
+
+class BackendWireTest : public QObject {
+  Q_OBJECT
+
+  HttpTestDouble service_;
+  HttpBackend backend_{service_.baseUrl(), service_.baseUrl(), signedIn};
+
+  void answerEverything() {
+    for (const char* path : {"/user/records/see/", "/user/records/new/", "/user/records/add_m/", "/user/records/delete/"})
+      service_.setAnswer(path, HttpTestDouble::json(R"({"data":[]})"));
+  }
+
+private slots:
+  void init() { service_.requests.clear(); }
+
+  void recordRequests_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("list") << "see" << QByteArray("GET") << QByteArray("/user/records/see/")
+                          << QByteArray("application/json") << QByteArray();
+    QTest::newRow("new user") << "new" << QByteArray("GET") << QByteArray("/user/records/new/")
+                              << QByteArray("application/json") << QByteArray();
+    QTest::newRow("add") << "add" << QByteArray("POST") << QByteArray("/user/records/add_m/")
+                         << QByteArray("application/json; charset=utf-8") << QByteArray(R"({"date":"2023/09/05","style":"Ñ"})");
+    QTest::newRow("delete") << "delete" << QByteArray("POST") << QByteArray("/user/records/delete/")
+                            << QByteArray("application/json; charset=utf-8") << QByteArray(R"({"request":"rec-1"})");
+  }
+
+  void recordRequests() {
+    QFETCH(QString, operation);
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, target);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, body);
+    answerEverything();
+    test::LogLines log;
+    if (operation == "see") finish(start(backend_.getUserRecords()));
+    if (operation == "new") finish(start(backend_.newUser("id-token")));
+    if (operation == "add") finish(start(backend_.postUserRecords("id-token", QString::fromUtf8(body))));
+    if (operation == "delete") finish(start(backend_.deleteUserRecord("id-token", "rec-1")));
+    QCOMPARE(service_.requests.size(), 1);
+    const HttpTestDouble::Request& request = service_.requests.first();
+    QCOMPARE(request.method, method);
+    QCOMPARE(request.target, target);
+    QCOMPARE(request.header("Content-Type"), contentType);
+    QCOMPARE(request.header("firebase-id-token"), QByteArray("id-token"));
+    QVERIFY(request.headerPosition("Content-Type") < request.headerPosition("firebase-id-token"));
+    QCOMPARE(request.body, body);
+    // Only the two POSTs write to the debug log.
+    QCOMPARE(log.lines.size(), method == "POST" ? 2 : 0);
+  }
+
+  void nobodySignedInSendsNull() {
+    answerEverything();
+    HttpBackend backend(service_.baseUrl(), service_.baseUrl(), nobody);
+    finish(start(backend.getUserRecords()));
+    QCOMPARE(service_.requests.first().header("firebase-id-token"), QByteArray("null"));
+  }
+
+  void withoutATokenNothingIsSent() {
+    answerEverything();
+    const auto added = start(backend_.postUserRecords({}, "{}"));
+    const auto deleted = start(backend_.deleteUserRecord({}, "rec-1"));
+    const auto announced = start(backend_.newUser({}));
+    QVERIFY(added->threw<MissingToken>() && deleted->threw<MissingToken>() && announced->threw<MissingToken>());
+    QTest::qWait(100);
+    QVERIFY(service_.requests.isEmpty());
+  }
+
+  void statusWordOnlyFor200_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("success");
+    QTest::newRow("200") << 200 << true;
+    QTest::newRow("201") << 201 << false;
+    QTest::newRow("204") << 204 << false;
+    QTest::newRow("302, not followed") << 302 << false;
+    QTest::newRow("404") << 404 << false;
+    QTest::newRow("500") << 500 << false;
+  }
+
+  void statusWordOnlyFor200() {
+    QFETCH(int, status);
+    QFETCH(bool, success);
+    HttpTestDouble::Answer answer = HttpTestDouble::json(R"({"result":"Success"})", "application/json", status);
+    answer.headers.append(test::RawHeaders::value_type("Location", "/user/records/see/"));
+    service_.setAnswer("/user/records/add_m/", answer);
+    service_.setAnswer("/user/records/delete/", answer);
+    const auto added = start(backend_.postUserRecords("id-token", "{}"));
+    finish(added);
+    const auto deleted = start(backend_.deleteUserRecord("id-token", "rec-1"));
+    finish(deleted);
+    for (const auto& outcome : {added, deleted}) {
+      QVERIFY(!outcome->error);
+      QCOMPARE(outcome->value->has_value(), success);
+      if (success) QCOMPARE(**outcome->value, QStringLiteral("Success"));
+    }
+    QCOMPARE(service_.requests.size(), 2);
+  }
+
+  void getReturnsTheBodyWhateverTheStatusAndFollowsNoRedirect() {
+    HttpTestDouble::Answer moved = HttpTestDouble::json(R"({"moved":true})", "application/json", 302);
+    moved.headers.append(test::RawHeaders::value_type("Location", "/elsewhere/"));
+    service_.setAnswer("/user/records/see/", moved);
+    service_.setAnswer("/elsewhere/", HttpTestDouble::json(R"({"data":[]})"));
+    service_.setAnswer("/user/records/new/", HttpTestDouble::json("Internal Server Error", "text/plain", 500));
+    const auto list = start(backend_.getUserRecords());
+    finish(list);
+    QCOMPARE(*list->value, QStringLiteral(R"({"moved":true})"));
+    const auto announced = start(backend_.newUser("id-token"));
+    finish(announced);
+    QCOMPARE(*announced->value, QStringLiteral("Internal Server Error"));
+    QCOMPARE(service_.requests.size(), 2);
+  }
+
+  void charsets_data() {
+    QTest::addColumn<QByteArray>("contentType");  // empty: no Content-Type header
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("JSON without charset is UTF-8") << QByteArray("application/json") << QByteArray("\"caf\xc3\xa9\"")
+                                                    << QStringLiteral("\"café\"");
+    QTest::newRow("+json without charset") << QByteArray("application/problem+json") << QByteArray("\xc3\xa9")
+                                           << QStringLiteral("é");
+    QTest::newRow("named UTF-8") << QByteArray("application/json; charset=utf-8") << QByteArray("\xc3\xa9")
+                                 << QStringLiteral("é");
+    QTest::newRow("quoted and upper case") << QByteArray("application/json;CHARSET=\"UTF-8\"") << QByteArray("\xc3\xa9")
+                                           << QStringLiteral("é");
+    QTest::newRow("named ISO-8859-1") << QByteArray("application/json; charset=iso-8859-1") << QByteArray("\xe9")
+                                      << QStringLiteral("é");
+    QTest::newRow("other type without charset") << QByteArray("text/html") << QByteArray("\xc3\xa9")
+                                                << QStringLiteral("Ã©");
+    QTest::newRow("no Content-Type") << QByteArray() << QByteArray("\xc3\xa9") << QStringLiteral("Ã©");
+    QTest::newRow("unknown charset") << QByteArray("text/plain; charset=x-nonsense") << QByteArray("\xe9")
+                                     << QStringLiteral("é");
+  }
+
+  void charsets() {
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, text);
+    HttpTestDouble::Answer answer{200, {}, body, false};
+    if (!contentType.isEmpty()) answer.headers.append({"Content-Type", contentType});
+    service_.setAnswer("/user/records/see/", answer);
+    const auto list = start(backend_.getUserRecords());
+    finish(list);
+    QCOMPARE(*list->value, text);
+  }
+
+  void postsLogHeadersWithCredentialsRedactedThenTheBody() {
+    HttpTestDouble::Answer answer = HttpTestDouble::json(R"({"result":"Success"})");
+    answer.headers.append(test::RawHeaders::value_type("Set-Cookie", "session=secret-1"));
+    answer.headers.append(test::RawHeaders::value_type("authorization", "Bearer secret-2"));
+    answer.headers.append(test::RawHeaders::value_type("X-Request-Id", "42"));
+    service_.setAnswer("/user/records/delete/", answer);
+    test::LogLines log;
+    finish(start(backend_.deleteUserRecord("id-token", "rec-1")));
+    QCOMPARE(log.lines.size(), 2);
+    QCOMPARE(log.lines[0], QStringLiteral("{Content-Type: application/json, Set-Cookie: <redacted>, "
+                                          "authorization: <redacted>, X-Request-Id: 42, Content-Length: 20, "
+                                          "Connection: close}"));
+    QCOMPARE(log.lines[1], QStringLiteral(R"({"result":"Success"})"));
+  }
+
+  void pointsMaleThenFemale() {
+    service_.setAnswer("/getFinaPoint", HttpTestDouble::json(R"({"response":523})"));
+    const auto points = start(backend_.getFinaPoint("01", 100, 65.57));
+    finish(points);
+    QCOMPARE(*points->value, (QStringList{R"({"response":523})", R"({"response":523})"}));
+    QCOMPARE(service_.requests.size(), 2);
+    QCOMPARE(service_.requests[0].target, QByteArray("/getFinaPoint?distance=100&style=01&gender=male&time=65.57"));
+    QCOMPARE(service_.requests[1].target, QByteArray("/getFinaPoint?distance=100&style=01&gender=female&time=65.57"));
+    // No headers of its own.
+    QCOMPARE(service_.requests[0].headerPosition("firebase-id-token"), -1);
+    QCOMPARE(service_.requests[0].headerPosition("Content-Type"), -1);
+  }
+
+  void pointsTime_data() {
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("hundredths") << 65.57 << "65.57";
+    QTest::newRow("whole") << 60.0 << "60.0";
+    QTest::newRow("one decimal") << 28.1 << "28.1";
+    QTest::newRow("long") << 1000.0 << "1000.0";
+    QTest::newRow("tiny") << 0.0001 << "0.0001";
+  }
+
+  void pointsTime() {
+    QFETCH(double, seconds);
+    QFETCH(QString, text);
+    QCOMPARE(pointsTimeText(seconds), text);
+  }
+
+  // The female request waits for the male answer; a silent service ends the request after 30 s.
+  void aSilentServiceEndsAfterThirtySeconds() {
+    ManualClock clock;
+    ScopedClock installed(clock);
+    HttpTestDouble::Answer silent;
+    silent.silent = true;
+    service_.setAnswer("/getFinaPoint", silent);
+    const auto points = start(backend_.getFinaPoint("01", 100, 60));
+    QTRY_COMPARE(service_.requests.size(), 1);
+    clock.advance(std::chrono::milliseconds(29900));
+    QTest::qWait(200);
+    QVERIFY(!points->done);
+    QCOMPARE(service_.requests.size(), 1);
+    clock.advance(std::chrono::milliseconds(200));
+    finish(points);
+    QVERIFY(points->threw<TransportError>());
+    QTest::qWait(100);
+    QCOMPARE(service_.requests.size(), 1);
+  }
+
+  void noServiceIsATransportFailure() {
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost, 0);
+    const QString address = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+    closed.close();
+    HttpBackend backend(address, address, signedIn);
+    const auto list = start(backend.getUserRecords());
+    finish(list);
+    QVERIFY(list->threw<TransportError>());
+  }
+};
+
+QTEST_GUILESS_MAIN(BackendWireTest)
+#include "tst_backend_wire.moc"

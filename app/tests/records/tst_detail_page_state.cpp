@@ -1,0 +1,142 @@
+// The detail page's state with a fake backend and identity platform: its texts and lap table,
+// the points display while the answers come in, and what delete does in each outcome.
+#include "detail_page_state.h"
+#include "fake_backend.h"
+
+#include <QtTest/QtTest>
+
+using namespace mirlo;
+using test::FakeBackend;
+using test::FakeTokens;
+
+namespace {
+
+QVariantList recordData(const QVariantList& splits, const char* style = "01", int distance = 150) {
+  return {splits, "2023/09/05", style, "02", distance, "record-7"};
+}
+
+QStringList column(const QVariantList& laps, const char* key) {
+  QStringList texts;
+  for (const QVariant& lap : laps) texts << lap.toMap().value(QLatin1String(key)).toString();
+  return texts;
+}
+
+}  // namespace
+
+class DetailPageStateTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void textsAndLapTable() {
+    FakeBackend backend;
+    FakeTokens tokens;
+    DetailPageState page(backend, tokens.source());
+    page.setRecordData(recordData({30.5, 64.2, 99.95}));
+    QCOMPARE(page.totalTimeText(), QStringLiteral("1'39\"95"));
+    QCOMPARE(page.date(), QStringLiteral("2023/09/05"));
+    QCOMPARE(page.styleText(), QStringLiteral("Freestyle"));
+    QCOMPARE(page.kindText(), QStringLiteral("Race"));
+    QCOMPARE(column(page.laps(), "distance"), (QStringList{"50m", "100m", "150m"}));
+    QCOMPARE(column(page.laps(), "elapsed"), (QStringList{"30\"50", "1'04\"20", "1'39\"95"}));
+    QCOMPARE(column(page.laps(), "lap"), (QStringList{"30\"50", "33\"70", "35\"75"}));
+  }
+
+  void oneSplitIsTotalElapsedAndLap() {
+    FakeBackend backend;
+    FakeTokens tokens;
+    DetailPageState page(backend, tokens.source());
+    page.setRecordData(recordData({28.31}, "01", 50));
+    QCOMPARE(page.totalTimeText(), QStringLiteral("28\"31"));
+    QCOMPARE(column(page.laps(), "distance"), QStringList{"50m"});
+    QCOMPARE(column(page.laps(), "elapsed"), QStringList{"28\"31"});
+    QCOMPARE(column(page.laps(), "lap"), QStringList{"28\"31"});
+  }
+
+  void points_data() {
+    QTest::addColumn<QString>("answers");  // "male|female", or "fail"
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("numbers") << R"({"response":523}|{"response":611})" << "523/611";
+    QTest::newRow("texts without quotes") << R"({"response":"523"}|{"response":"-"})" << "523/-";
+    QTest::newRow("a fraction") << R"({"response":523.5}|{"response":611})" << "523.5/611";
+    QTest::newRow("male not JSON") << R"(<html>502</html>|{"response":611})" << "Error/611";
+    QTest::newRow("female without response") << R"({"response":523}|{"error":"time"})" << "523/Error";
+    QTest::newRow("an array is no object") << R"([523]|[611])" << "Error/Error";
+    QTest::newRow("request failed") << "fail" << "Error";
+  }
+
+  void points() {
+    QFETCH(QString, answers);
+    QFETCH(QString, shown);
+    FakeBackend backend;
+    FakeTokens tokens;
+    DetailPageState page(backend, tokens.source());
+    page.setRecordData(recordData({31.05, 65.57}, "01", 100));
+    QCOMPARE(backend.pointsCalls, (QList<QVariantList>{{"01", 100, 65.57}}));
+    QCOMPARE(page.pointsText(), QStringLiteral("Waiting"));
+    if (answers == "fail") backend.points.last().fail(); else backend.points.last().answer(answers);
+    QCOMPARE(page.pointsText(), shown);
+  }
+
+  // A new language builds the page again: a new request, the earlier points shown meanwhile.
+  void rebuildAsksAgainAndKeepsThePoints() {
+    FakeBackend backend;
+    FakeTokens tokens;
+    DetailPageState page(backend, tokens.source());
+    page.setRecordData(recordData({31.05, 65.57}, "01", 100));
+    backend.points.last().answer(R"({"response":523}|{"response":611})");
+    page.rebuild();
+    QCOMPARE(backend.pointsCalls.size(), 2);
+    QCOMPARE(page.pointsText(), QStringLiteral("523/611"));
+  }
+
+  void deleteOutcomes_data() {
+    QTest::addColumn<QString>("token");  // "fail", "" (nobody signed in) or a token
+    QTest::addColumn<QString>("answer");  // "fail" or the reply
+    QTest::addColumn<bool>("sent");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("deleted") << "fresh" << "Success" << true << true;
+    QTest::newRow("refused by the service") << "fresh" << "Refused" << true << true;
+    QTest::newRow("no answer") << "fresh" << "fail" << true << false;
+    QTest::newRow("no token") << "fail" << "Success" << false << false;
+    QTest::newRow("nobody signed in") << "" << "Success" << false << false;
+  }
+
+  void deleteOutcomes() {
+    QFETCH(QString, token);
+    QFETCH(QString, answer);
+    QFETCH(bool, sent);
+    QFETCH(bool, closes);
+    FakeBackend backend;
+    FakeTokens tokens;
+    DetailPageState page(backend, tokens.source());
+    page.setRecordData(recordData({31.05, 65.57}, "01", 100));
+    QSignalSpy closed(&page, &DetailPageState::closeRequested);
+    page.deleteRecord();
+    QVERIFY(page.deleting());
+    page.deleteRecord();  // a second press while the first runs does nothing
+    QCOMPARE(tokens.forcedRefreshes, QList<bool>{true});
+    if (token == "fail") tokens.requests.last().fail(); else tokens.requests.last().answer(token);
+    QCOMPARE(backend.deleteCalls.size(), sent ? 1 : 0);
+    if (sent) {
+      QCOMPARE(backend.deleteCalls.first(), (QStringList{"fresh", "record-7"}));
+      if (answer == "fail") backend.deletes.last().fail(); else backend.deletes.last().answer(answer);
+    }
+    QCOMPARE(closed.size(), closes ? 1 : 0);
+    QVERIFY(!page.deleting());
+  }
+
+  void aPageClosedWhileDeletingIsLeftAlone() {
+    FakeBackend backend;
+    FakeTokens tokens;
+    auto page = std::make_unique<DetailPageState>(backend, tokens.source());
+    page->setRecordData(recordData({31.05, 65.57}, "01", 100));
+    page->deleteRecord();
+    page.reset();
+    tokens.requests.last().answer("fresh");
+    QCOMPARE(backend.deleteCalls.size(), 1);  // the delete still goes out
+    backend.deletes.last().answer("Success");
+  }
+};
+
+QTEST_GUILESS_MAIN(DetailPageStateTest)
+#include "tst_detail_page_state.moc"

@@ -1,0 +1,75 @@
+// The pending result: progress only before the first outcome, the last outcome kept while a
+// newer request runs, and only the newest request's outcome shown.
+#include "fake_backend.h"
+#include "pending_result.h"
+
+#include <QtTest/QtTest>
+
+using namespace mirlo;
+using test::PendingReply;
+
+namespace {
+
+QCoro::Task<QVariant> valueOf(std::shared_ptr<PendingReply> reply) {
+  const QString text = co_await reply->text();
+  co_return QVariant(text);
+}
+
+}  // namespace
+
+class PendingResultTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void waitsOnlyForTheFirstOutcome() {
+    PendingResult result;
+    QVERIFY(result.waiting());
+    auto first = std::make_shared<PendingReply>();
+    result.track(valueOf(first));
+    QVERIFY(result.waiting() && result.running());
+    first->answer("one");
+    QVERIFY(!result.waiting() && !result.running() && result.hasValue());
+    QCOMPARE(result.value().toString(), QStringLiteral("one"));
+
+    auto second = std::make_shared<PendingReply>();
+    result.track(valueOf(second));
+    QVERIFY(result.running());
+    QVERIFY(!result.waiting());  // the earlier value stays on screen
+    QCOMPARE(result.value().toString(), QStringLiteral("one"));
+    second->fail();
+    QVERIFY(result.failed() && !result.hasValue());
+
+    auto third = std::make_shared<PendingReply>();
+    result.track(valueOf(third));
+    QVERIFY(result.failed());  // so does an earlier failure
+    third->answer("three");
+    QCOMPARE(result.value().toString(), QStringLiteral("three"));
+  }
+
+  void anOlderRequestEndingLateChangesNothing() {
+    PendingResult result;
+    auto older = std::make_shared<PendingReply>();
+    auto newer = std::make_shared<PendingReply>();
+    result.track(valueOf(older));
+    result.track(valueOf(newer));
+    QSignalSpy settled(&result, &PendingResult::settled);
+    older->answer("older");
+    QVERIFY(result.waiting() && result.running());
+    QCOMPARE(settled.size(), 0);
+    newer->answer("newer");
+    QCOMPARE(result.value().toString(), QStringLiteral("newer"));
+    QCOMPARE(settled.size(), 1);
+  }
+
+  void anAnswerAfterTheScreenIsGoneIsDropped() {
+    auto reply = std::make_shared<PendingReply>();
+    {
+      PendingResult result;
+      result.track(valueOf(reply));
+    }
+    reply->answer("late");  // must not touch the destroyed result
+  }
+};
+
+QTEST_GUILESS_MAIN(PendingResultTest)
+#include "tst_pending_result.moc"

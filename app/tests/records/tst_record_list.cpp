@@ -1,0 +1,140 @@
+// The list answer to the three tab lists: which rows are kept, which are left out and what the
+// debug log says about them, answers that are no list at all, the newest-first order and the
+// split by kind.
+#include "fakes.h"
+#include "record_list.h"
+
+#include <QtTest/QtTest>
+
+using namespace mirlo;
+
+namespace {
+
+const QByteArray kGood = R"(["2023/09/05","02","01",100,[31.05,65.57],"a"])";
+
+QByteArray answerWith(const QByteArray& rows) { return "{\"data\":[" + rows + "]}"; }
+
+QStringList dates(const QList<RecordRow>& rows) {
+  QStringList list;
+  for (const RecordRow& row : rows) list << row.date;
+  return list;
+}
+
+}  // namespace
+
+class RecordListTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void rows_data() {
+    QTest::addColumn<QByteArray>("row");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("well formed") << kGood << true;
+    QTest::newRow("more than six positions") << QByteArray(R"(["2023/09/05","02","01",100,[65.57],"a",7,"x"])") << true;
+    QTest::newRow("zero seconds") << QByteArray(R"(["2023/09/05","02","01",50,[0],"a"])") << true;
+    QTest::newRow("unknown kind is a row all the same") << QByteArray(R"(["2023/09/05","04","01",50,[30],"a"])") << true;
+    QTest::newRow("five positions") << QByteArray(R"(["2023/09/05","02","01",100,[65.57]])") << false;
+    QTest::newRow("not an array") << QByteArray(R"({"date":"2023/09/05"})") << false;
+    QTest::newRow("a number as date") << QByteArray(R"([20230905,"02","01",100,[65.57],"a"])") << false;
+    QTest::newRow("a number as kind") << QByteArray(R"(["2023/09/05",2,"01",100,[65.57],"a"])") << false;
+    QTest::newRow("a number as style") << QByteArray(R"(["2023/09/05","02",1,100,[65.57],"a"])") << false;
+    QTest::newRow("a number as ID") << QByteArray(R"(["2023/09/05","02","01",100,[65.57],7])") << false;
+    QTest::newRow("distance as text") << QByteArray(R"(["2023/09/05","02","01","100",[65.57],"a"])") << false;
+    QTest::newRow("fractional distance") << QByteArray(R"(["2023/09/05","02","01",100.5,[65.57],"a"])") << false;
+    QTest::newRow("zero distance") << QByteArray(R"(["2023/09/05","02","01",0,[65.57],"a"])") << false;
+    QTest::newRow("negative distance") << QByteArray(R"(["2023/09/05","02","01",-100,[65.57],"a"])") << false;
+    QTest::newRow("huge distance") << QByteArray(R"(["2023/09/05","02","01",1e12,[65.57],"a"])") << false;
+    QTest::newRow("empty splits") << QByteArray(R"(["2023/09/05","02","01",100,[],"a"])") << false;
+    QTest::newRow("splits not a list") << QByteArray(R"(["2023/09/05","02","01",100,65.57,"a"])") << false;
+    QTest::newRow("a split as text") << QByteArray(R"(["2023/09/05","02","01",100,[31.05,"65.57"],"a"])") << false;
+    QTest::newRow("a null split") << QByteArray(R"(["2023/09/05","02","01",100,[31.05,null],"a"])") << false;
+    QTest::newRow("a negative split") << QByteArray(R"(["2023/09/05","02","01",100,[-1,65.57],"a"])") << false;
+  }
+
+  // The bad row sits between two good ones: they stay, and one line names its index.
+  void rows() {
+    QFETCH(QByteArray, row);
+    QFETCH(bool, kept);
+    test::LogLines log;
+    const auto rows = decodeRecordList(answerWith(kGood + ',' + row + ',' + kGood));
+    QVERIFY(rows);
+    QCOMPARE(rows->size(), kept ? 3 : 2);
+    if (kept) {
+      QVERIFY(log.lines.isEmpty());
+    } else {
+      QCOMPARE(log.lines.size(), 1);
+      QVERIFY2(log.lines.first().startsWith("Record row 1 left out: "), qPrintable(log.lines.first()));
+    }
+  }
+
+  void rowValues() {
+    const auto rows = decodeRecordList(answerWith(R"(["2023/09/05","02","03",1500,[30.5,64.2,99.95],"id-1",true])"));
+    QVERIFY(rows && rows->size() == 1);
+    const RecordRow& row = rows->first();
+    QCOMPARE(row.date, QStringLiteral("2023/09/05"));
+    QCOMPARE(row.kindCode, QStringLiteral("02"));
+    QCOMPARE(row.styleCode, QStringLiteral("03"));
+    QCOMPARE(row.distance, 1500);
+    QCOMPARE(row.splitTimes, (QList<double>{30.5, 64.2, 99.95}));
+    QCOMPARE(row.finalTime(), 99.95);
+    QCOMPARE(row.recordId, QStringLiteral("id-1"));
+  }
+
+  void answersThatAreNoList_data() {
+    QTest::addColumn<QByteArray>("answer");
+    QTest::newRow("not JSON") << QByteArray("<html>502 Bad Gateway</html>");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("an array") << QByteArray("[]");
+    QTest::newRow("no data") << QByteArray(R"({"error":"invalid ID token"})");
+    QTest::newRow("data not an array") << QByteArray(R"({"data":{}})");
+    QTest::newRow("data null") << QByteArray(R"({"data":null})");
+    QTest::newRow("cut short") << QByteArray(R"({"data":[["2023/09/05","02")");
+  }
+
+  void answersThatAreNoList() {
+    QFETCH(QByteArray, answer);
+    QVERIFY(!decodeRecordList(answer));
+  }
+
+  void emptyDataGivesThreeEmptyTabs() {
+    const auto rows = decodeRecordList(R"({"data": [], "other": 1})");
+    QVERIFY(rows && rows->isEmpty());
+    const KindLists lists = splitByKind(*rows);
+    QVERIFY(lists.race.isEmpty() && lists.practice.isEmpty() && lists.other.isEmpty());
+  }
+
+  void newestFirstWithinEachKind() {
+    const auto rows = decodeRecordList(answerWith(
+        R"(["2023/09/05","02","01",50,[30],"r1"],["2023/10/01","01","01",50,[30],"p1"],)"
+        R"(["2022/12/31","02","01",50,[30],"r2"],["2023/10/01","02","01",50,[30],"r3"],)"
+        R"(["2023/09/05","01","01",50,[30],"p2"],["2024/01/02","03","01",50,[30],"o1"])"));
+    QVERIFY(rows);
+    test::LogLines log;
+    const KindLists lists = splitByKind(*rows);
+    QCOMPARE(dates(lists.race), (QStringList{"2023/10/01", "2023/09/05", "2022/12/31"}));
+    QCOMPARE(dates(lists.practice), (QStringList{"2023/10/01", "2023/09/05"}));
+    QCOMPARE(dates(lists.other), QStringList{"2024/01/02"});
+    QVERIFY(log.lines.isEmpty());
+  }
+
+  void sameDayRaceAndPracticeGoToTheirTabs() {
+    const KindLists lists = splitByKind(*decodeRecordList(answerWith(
+        R"(["2023/09/05","02","01",50,[30],"race"],["2023/09/05","01","01",50,[30],"practice"])")));
+    QCOMPARE(lists.race.size(), 1);
+    QCOMPARE(lists.race.first().recordId, QStringLiteral("race"));
+    QCOMPARE(lists.practice.first().recordId, QStringLiteral("practice"));
+    QVERIFY(lists.other.isEmpty());
+  }
+
+  void unknownKindIsLeftOutWithOneLineEach() {
+    const auto rows = decodeRecordList(answerWith(
+        R"(["2023/09/05","04","01",50,[30],"x"],["2023/09/06","02","01",50,[30],"r"],["2023/09/07","1","01",50,[30],"y"])"));
+    test::LogLines log;
+    const KindLists lists = splitByKind(*rows);
+    QCOMPARE(lists.race.size() + lists.practice.size() + lists.other.size(), 1);
+    QCOMPARE(log.lines, (QStringList{"Error occured", "Error occured"}));
+  }
+};
+
+QTEST_GUILESS_MAIN(RecordListTest)
+#include "tst_record_list.moc"
