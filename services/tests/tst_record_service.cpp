@@ -145,9 +145,12 @@ private slots:
     const QString id = added.json().object().value(QStringLiteral("id")).toString();
     QVERIFY(!id.isEmpty());
     // Hundredths "5" are 0.05 s; the row is [date, kind, style, distance, splits, id].
-    QCOMPARE(rows(uid("swimmer")),
-             (QJsonArray{QJsonArray{QStringLiteral("2024/02/29"), QStringLiteral("01"), QStringLiteral("04"), 100,
-                                    QJsonArray{31.05, 65.57}, id}}));
+    // One row, built by append: a braced QJsonArray holding one QJsonArray is a copy of it for
+    // clang, not an array around it.
+    QJsonArray expected;
+    expected.append(QJsonArray{QStringLiteral("2024/02/29"), QStringLiteral("01"), QStringLiteral("04"), 100,
+                               QJsonArray{31.05, 65.57}, id});
+    QCOMPARE(rows(uid("swimmer")), expected);
     const HttpReply raw = httpGet(url("/user/records/see/"), withToken(tokenOf(uid("swimmer"))));
     QVERIFY2(raw.body.contains("[31.05,65.57]"), raw.body.constData());
   }

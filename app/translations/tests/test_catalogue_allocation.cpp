@@ -17,13 +17,14 @@ thread_local bool counting = false;
 thread_local int allocations = 0;
 }  // namespace
 
-extern "C" void* malloc(std::size_t size) {
+// Exported, so the libraries' calls reach them, whatever the build's default symbol visibility.
+extern "C" __attribute__((visibility("default"))) void* malloc(std::size_t size) {
   if (counting)
     ++allocations;
   return __libc_malloc(size);
 }
 
-extern "C" void* realloc(void* pointer, std::size_t size) {
+extern "C" __attribute__((visibility("default"))) void* realloc(void* pointer, std::size_t size) {
   if (counting)
     ++allocations;
   return __libc_realloc(pointer, size);
