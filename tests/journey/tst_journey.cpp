@@ -319,6 +319,10 @@ private slots:
   }
 
   void cleanup() {
+    if (QTest::currentTestFailed()) {  // what the application said, for whoever reads the failure
+      readLog();
+      qWarning().noquote() << "the application's debug log:\n" << QString::fromUtf8(log_);
+    }
     if (app_.state() != QProcess::NotRunning) {
       app_.kill();
       app_.waitForFinished();
