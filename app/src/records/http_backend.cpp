@@ -41,7 +41,9 @@ HttpBackend::HttpBackend(QString recordServiceUrl, QString pointsServiceUrl, IdT
 
 QCoro::Task<QString> HttpBackend::getUserRecords() {
   const std::optional<QString> idToken = co_await tokens_(false);
-  co_return co_await recordGet("/user/records/see/", idToken.value_or(QStringLiteral("null")));
+  // Named before the co_await (the README's co_await rule); "null" when nobody is signed in.
+  const QString token = idToken.value_or(QStringLiteral("null"));
+  co_return co_await recordGet("/user/records/see/", token);
 }
 
 QCoro::Task<QString> HttpBackend::newUser(QString idToken) {
@@ -51,7 +53,8 @@ QCoro::Task<QString> HttpBackend::newUser(QString idToken) {
 
 QCoro::Task<std::optional<QString>> HttpBackend::postUserRecords(QString idToken, QString body) {
   requireToken(idToken);
-  co_return co_await recordPost("/user/records/add_m/", idToken, body.toUtf8());
+  QByteArray utf8 = body.toUtf8();
+  co_return co_await recordPost("/user/records/add_m/", idToken, std::move(utf8));
 }
 
 QCoro::Task<std::optional<QString>> HttpBackend::deleteUserRecord(QString idToken, QString recordId) {
@@ -69,13 +72,15 @@ QCoro::Task<QStringList> HttpBackend::getFinaPoint(QString styleCode, int distan
 
 QCoro::Task<QString> HttpBackend::recordGet(const char* path, QString idToken) {
   QNetworkRequest request = recordRequest(recordServiceUrl_ + QLatin1String(path), idToken, false);
-  const HttpAnswer answer = co_await exchange(std::move(request), "GET");
+  QByteArray verb("GET");
+  const HttpAnswer answer = co_await exchange(std::move(request), std::move(verb));
   co_return answer.text;
 }
 
 QCoro::Task<std::optional<QString>> HttpBackend::recordPost(const char* path, QString idToken, QByteArray body) {
   QNetworkRequest request = recordRequest(recordServiceUrl_ + QLatin1String(path), idToken, true);
-  const HttpAnswer answer = co_await exchange(std::move(request), "POST", std::move(body));
+  QByteArray verb("POST");
+  const HttpAnswer answer = co_await exchange(std::move(request), std::move(verb), std::move(body));
   debugLog(headerLine(answer.headers));
   debugLog(answer.text);
   if (answer.status != 200) co_return std::nullopt;
@@ -90,7 +95,8 @@ QCoro::Task<QString> HttpBackend::pointsGet(QString styleCode, int distance, dou
                           QString::fromLatin1(QUrl::toPercentEncoding(styleCode)) + QStringLiteral("&gender=") +
                           QLatin1String(gender) + QStringLiteral("&time=") + pointsTimeText(finalTime);
   QNetworkRequest request{QUrl(address)};
-  const HttpAnswer answer = co_await exchange(std::move(request), "GET");
+  QByteArray verb("GET");
+  const HttpAnswer answer = co_await exchange(std::move(request), std::move(verb));
   co_return answer.text;
 }
 
