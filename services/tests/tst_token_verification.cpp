@@ -186,7 +186,9 @@ private slots:
     QCOMPARE(early.status, 503);
     QVERIFY(early.json().object().value(QStringLiteral("error")).isString());
     QCOMPARE(httpGet(waiting.url(QStringLiteral("/user/records/see/"))).status, 401);
-    // The fetch is tried again, and requests are served once it succeeds.
+    // The fetch is tried again, and requests are served once it succeeds. The keys are
+    // published only after a first fetch was refused, however slowly the service started.
+    QTRY_VERIFY_WITH_TIMEOUT(publisher.fetches() >= 1, 15'000);
     publisher.publish(certificatesJson({{QStringLiteral("key-1"), &published_}}));
     QTRY_COMPARE_WITH_TIMEOUT(listStatus(waiting, token), 200, 15'000);
     QVERIFY(publisher.fetches() >= 2);
