@@ -2,6 +2,7 @@
 // child processes that some cases start.
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -13,10 +14,19 @@ int CheckAttachNewConsole(bool console_already_there);
 
 namespace {
 
-// Starts the given command line without a console and hands back its exit code.
+// Starts the given command line without a console and hands back its exit code and its error
+// output. The child is in a job that ends with the relay, so a test that gives up on the relay
+// leaves no program behind to confuse the next one.
 int Relay(const wchar_t* command_line) {
+  HANDLE job = CreateJobObjectW(nullptr, nullptr);
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
+  AssignProcessToJobObject(job, GetCurrentProcess());
   test_support::ChildProcess child(command_line);
-  return static_cast<int>(child.Wait(60000).value_or(98));
+  const int exit_code = static_cast<int>(child.Wait(60000).value_or(98));
+  std::fputs(child.error().c_str(), stderr);
+  return exit_code;
 }
 
 }  // namespace

@@ -146,7 +146,13 @@ TEST_CASE("startup", WithoutAParentConsoleItStillStartsAndEndsWithZero) {
                      {.creation_flags = DETACHED_PROCESS});
   HWND window = WaitForHostWindow(0);
   CHECK(window != nullptr);
-  if (!window) return;
+  if (!window) {
+    const auto relay_exit = relay.Wait(0);
+    std::printf("    relay %s, error output: %s\n",
+                relay_exit ? ("ended with " + std::to_string(*relay_exit)).c_str() : "still running",
+                relay_exit ? relay.error().c_str() : "(not read)");
+    return;
+  }
   CHECK(WaitVisible(window));
   PostMessageW(window, WM_CLOSE, 0, 0);
   CHECK_EQ(relay.Wait().value_or(999), 0ul);

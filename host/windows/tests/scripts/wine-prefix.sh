@@ -39,6 +39,11 @@ case "${1:-}" in
     # Start the desktop and the prefix's services now, on /dev/null too: started by the first
     # test instead, they would hold that test's output pipe open.
     wineboot </dev/null >/dev/null 2>&1
+    # wineboot leaves the desktop (explorer.exe /desktop) to the first program that touches
+    # user32; that program then races the desktop's start and sometimes never gets its window
+    # (seen as a test hanging before its first child). One user32 call here starts it.
+    wine rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1
+    pgrep -x explorer.exe >/dev/null || { echo "the Wine desktop did not start" >&2; exit 1; }
     ;;
   stop)
     wineserver -k </dev/null >/dev/null 2>&1 || true
