@@ -1,6 +1,7 @@
 // Building the three tab lists from a 10,000-row list answer (decode, check, sort, split)
 // beside a bare QJsonDocument::fromJson of the same body, in the same run: the median of
-// several rounds of each, and their ratio.
+// several rounds of each, the rounds of all measures taken in turn so that a busy machine
+// slows them alike, and their ratio.
 #include "record_list.h"
 #include "sample_swims.h"
 
@@ -15,16 +16,23 @@
 
 namespace {
 
-double medianMs(int rounds, const std::function<void()>& work) {
-  std::vector<double> times;
+// The median time in milliseconds of each piece of work over the rounds.
+std::vector<double> medianMs(int rounds, const std::vector<std::function<void()>>& works) {
+  std::vector<std::vector<double>> times(works.size());
   for (int round = 0; round < rounds; ++round) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    times.push_back(timer.nsecsElapsed() / 1e6);
+    for (std::size_t work = 0; work < works.size(); ++work) {
+      QElapsedTimer timer;
+      timer.start();
+      works[work]();
+      times[work].push_back(timer.nsecsElapsed() / 1e6);
+    }
   }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  std::vector<double> medians;
+  for (std::vector<double>& measured : times) {
+    std::sort(measured.begin(), measured.end());
+    medians.push_back(measured[measured.size() / 2]);
+  }
+  return medians;
 }
 
 }  // namespace
@@ -35,15 +43,22 @@ int main(int argc, char** argv) {
   const QByteArray body = mirlo::test::generatedListAnswer(rows);
   // The page gets the answer as text.
   const QString text = QString::fromUtf8(body);
+  const QList<mirlo::RecordRow> decoded = *mirlo::decodeRecordList(body);
   std::size_t sink = 0;
-  const double bare = medianMs(rounds, [&] { sink += QJsonDocument::fromJson(body).object().size(); });
-  const double tabs = medianMs(rounds, [&] {
-    const mirlo::KindLists lists = mirlo::splitByKind(*mirlo::decodeRecordList(text.toUtf8()));
-    sink += lists.race.size() + lists.practice.size() + lists.other.size();
+  const std::vector<double> medians = medianMs(rounds, {
+      [&] { sink += QJsonDocument::fromJson(body).object().size(); },
+      [&] {
+        const mirlo::KindLists lists = mirlo::splitByKind(*mirlo::decodeRecordList(text.toUtf8()));
+        sink += lists.race.size() + lists.practice.size() + lists.other.size();
+      },
+      // Where the time goes: decoding and checking the rows, then sorting and splitting them.
+      [&] { sink += mirlo::decodeRecordList(text.toUtf8())->size(); },
+      [&] { sink += mirlo::splitByKind(decoded).race.size(); },
   });
   std::printf("list answer: %d rows, %.1f KiB\n", rows, body.size() / 1024.0);
-  std::printf("QJsonDocument::fromJson:             %8.2f ms (median of %d)\n", bare, rounds);
-  std::printf("tab lists (decode, check, sort, split): %6.2f ms (median of %d)\n", tabs, rounds);
-  std::printf("ratio: %.2f (target <= 1.5)\n", tabs / bare);
+  std::printf("QJsonDocument::fromJson:                %6.2f ms (median of %d)\n", medians[0], rounds);
+  std::printf("tab lists (decode, check, sort, split): %6.2f ms (median of %d)\n", medians[1], rounds);
+  std::printf("  of which decode and check %.2f ms, sort and split %.2f ms\n", medians[2], medians[3]);
+  std::printf("ratio: %.2f (target <= 1.5)\n", medians[1] / medians[0]);
   return sink == 0;
 }

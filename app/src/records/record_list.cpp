@@ -1,77 +1,158 @@
 #include "record_list.h"
 
 #include "formats.h"
+#include "json_reader.h"
 
 #include <mirlo/debug_log.h>
 
-#include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
-#include <QtCore/QJsonObject>
+#include <QtCore/QStringList>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 namespace mirlo {
 namespace {
 
-constexpr qsizetype kRowPositions = 6;
+constexpr int kRowPositions = 6;
 
-// Why row is not a record row; empty when it is one, with the row filled in.
-QString readRow(const QJsonValue& value, RecordRow& row) {
-  if (!value.isArray()) return QStringLiteral("not an array");
-  const QJsonArray positions = value.toArray();
-  if (positions.size() < kRowPositions) return QStringLiteral("fewer than six positions");
-  const QJsonValue date = positions.at(0), kind = positions.at(1), style = positions.at(2),
-                   distance = positions.at(3), splits = positions.at(4), id = positions.at(5);
-  if (!date.isString() || !kind.isString() || !style.isString() || !id.isString())
-    return QStringLiteral("date, kind, style and ID must be texts");
-  const double metres = distance.toDouble(-1);
-  if (!distance.isDouble() || !(metres >= 1 && metres <= INT_MAX) || std::floor(metres) != metres)
-    return QStringLiteral("the distance is not a positive integer");
-  if (!splits.isArray() || splits.toArray().isEmpty()) return QStringLiteral("no split times");
-  const QJsonArray times = splits.toArray();
-  row.splitTimes.reserve(times.size());
-  for (const QJsonValue time : times) {
-    const double seconds = time.toDouble(-1);
-    if (!time.isDouble() || !std::isfinite(seconds) || seconds < 0)
-      return QStringLiteral("a split time is not a number of seconds");
-    row.splitTimes.append(seconds);
+// What a row's positions held, read in one pass; checked once the row's end is reached.
+struct RowReading {
+  std::optional<QString> date, kind, style, id;
+  std::optional<double> distance;
+  std::optional<bool> splitsAreNumbers;  // nothing when the splits are not an array
+  int positions = 0;
+};
+
+std::optional<QString> readStringAt(JsonReader& reader) {
+  if (reader.peek() == '"') return reader.readString();
+  reader.skipValue();
+  return std::nullopt;
+}
+
+std::optional<double> readNumberAt(JsonReader& reader) {
+  const char next = reader.peek();
+  if (next == '-' || (next >= '0' && next <= '9')) return reader.readNumber();
+  reader.skipValue();
+  return std::nullopt;
+}
+
+// Reads a split list into times: whether all its elements are numbers, nothing when it is not an
+// array.
+std::optional<bool> readSplits(JsonReader& reader, QList<double>& times) {
+  if (reader.peek() != '[') {
+    reader.skipValue();
+    return std::nullopt;
   }
-  row.date = date.toString();
-  row.kindCode = kind.toString();
-  row.styleCode = style.toString();
+  reader.take('[');
+  bool numbers = true;
+  for (bool first = true; reader.nextIn(']', first); first = false) {
+    const std::optional<double> seconds = readNumberAt(reader);
+    numbers = numbers && seconds;
+    if (numbers) times.append(*seconds);
+  }
+  return numbers;
+}
+
+// Why the reading is not a record row; empty when it is one, with the row filled in.
+QString checkRow(RowReading& reading, RecordRow& row) {
+  if (reading.positions < kRowPositions) return QStringLiteral("fewer than six positions");
+  if (!reading.date || !reading.kind || !reading.style || !reading.id)
+    return QStringLiteral("date, kind, style and ID must be texts");
+  const double metres = reading.distance.value_or(-1);
+  if (!(metres >= 1 && metres <= INT_MAX) || std::floor(metres) != metres)
+    return QStringLiteral("the distance is not a positive integer");
+  if (!reading.splitsAreNumbers || (*reading.splitsAreNumbers && row.splitTimes.isEmpty()))
+    return QStringLiteral("no split times");
+  const auto notSeconds = [](double seconds) { return !std::isfinite(seconds) || seconds < 0; };
+  if (!*reading.splitsAreNumbers || std::any_of(row.splitTimes.cbegin(), row.splitTimes.cend(), notSeconds))
+    return QStringLiteral("a split time is not a number of seconds");
+  row.date = std::move(*reading.date);
+  row.kindCode = std::move(*reading.kind);
+  row.styleCode = std::move(*reading.style);
   row.distance = static_cast<int>(metres);
-  row.recordId = id.toString();
+  row.recordId = std::move(*reading.id);
   return {};
+}
+
+// Reads one element of "data"; why it is not a record row, empty when it is one.
+QString readRow(JsonReader& reader, RecordRow& row) {
+  if (reader.peek() != '[') {
+    reader.skipValue();
+    return QStringLiteral("not an array");
+  }
+  reader.take('[');
+  RowReading reading;
+  for (bool first = true; reader.nextIn(']', first); first = false) {
+    switch (reading.positions++) {
+      case 0: reading.date = readStringAt(reader); break;
+      case 1: reading.kind = readStringAt(reader); break;
+      case 2: reading.style = readStringAt(reader); break;
+      case 3: reading.distance = readNumberAt(reader); break;
+      case 4: reading.splitsAreNumbers = readSplits(reader, row.splitTimes); break;
+      case 5: reading.id = readStringAt(reader); break;
+      default: reader.skipValue();
+    }
+  }
+  return checkRow(reading, row);
+}
+
+// The rows of a "data" array, and why each left-out row was left out.
+QList<RecordRow> readRows(JsonReader& reader, QStringList& faults) {
+  QList<RecordRow> rows;
+  reader.take('[');
+  for (int index = 0; reader.nextIn(']', index == 0); ++index) {
+    RecordRow row;
+    const QString fault = readRow(reader, row);
+    if (fault.isEmpty())
+      rows.append(std::move(row));
+    else
+      faults.append(QStringLiteral("Record row %1 left out: %2").arg(index).arg(fault));
+  }
+  return rows;
 }
 
 }  // namespace
 
 std::optional<QList<RecordRow>> decodeRecordList(const QByteArray& answer) {
-  const QJsonDocument document = QJsonDocument::fromJson(answer);
-  const QJsonValue data = document.object().value(QLatin1String("data"));
-  if (!document.isObject() || !data.isArray()) return std::nullopt;
-  const QJsonArray values = data.toArray();
-  QList<RecordRow> rows;
-  rows.reserve(values.size());
-  for (qsizetype i = 0; i < values.size(); ++i) {
-    RecordRow row;
-    const QString fault = readRow(values.at(i), row);
-    if (fault.isEmpty())
-      rows.append(std::move(row));
-    else
-      debugLog(QStringLiteral("Record row %1 left out: %2").arg(i).arg(fault));
+  // One pass over the text, without a document in between: the rows are built as they are read.
+  JsonReader reader(answer);
+  std::optional<QList<RecordRow>> rows;
+  QStringList faults;
+  if (!reader.take('{')) return std::nullopt;
+  for (bool first = true; reader.nextIn('}', first); first = false) {
+    const std::optional<QString> key = reader.readString();
+    if (!reader.take(':')) break;
+    // With a key given twice the last value counts, as in a JSON object read by Qt.
+    if (*key != QLatin1String("data")) {
+      reader.skipValue();
+    } else if (reader.peek() == '[') {
+      faults.clear();
+      rows = readRows(reader, faults);
+    } else {
+      reader.skipValue();
+      rows.reset();
+    }
   }
+  // Nothing of an answer that is not JSON throughout is shown, nor said about its rows.
+  if (!reader.finished()) return std::nullopt;
+  for (const QString& fault : faults) debugLog(fault);
   return rows;
 }
 
 KindLists splitByKind(QList<RecordRow> rows) {
-  // Stable, so that swims of one day keep the service's order.
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const RecordRow& a, const RecordRow& b) { return a.date > b.date; });
+  // Stable, so that swims of one day keep the service's order. The positions are sorted rather
+  // than the rows, which are slow to move.
+  std::vector<qsizetype> order(rows.size());
+  std::iota(order.begin(), order.end(), 0);
+  const QList<RecordRow>& sorted = rows;
+  std::stable_sort(order.begin(), order.end(),
+                   [&sorted](qsizetype a, qsizetype b) { return sorted[a].date > sorted[b].date; });
   KindLists lists;
-  for (RecordRow& row : rows) {
+  for (const qsizetype position : order) {
+    RecordRow& row = rows[position];
     if (row.kindCode == QLatin1String(kRaceCode))
       lists.race.append(std::move(row));
     else if (row.kindCode == QLatin1String(kPracticeCode))

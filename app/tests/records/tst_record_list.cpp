@@ -6,6 +6,8 @@
 
 #include <QtTest/QtTest>
 
+#include <cmath>
+
 using namespace mirlo;
 
 namespace {
@@ -88,12 +90,72 @@ private slots:
     QTest::newRow("no data") << QByteArray(R"({"error":"invalid ID token"})");
     QTest::newRow("data not an array") << QByteArray(R"({"data":{}})");
     QTest::newRow("data null") << QByteArray(R"({"data":null})");
-    QTest::newRow("cut short") << QByteArray(R"({"data":[["2023/09/05","02")");
+    QTest::newRow("cut short after a bad row") << QByteArray(R"({"data":[[1],["2023/09/05","02")");
+    QTest::newRow("text after the object") << answerWith(kGood) + " x";
+    QTest::newRow("second object") << answerWith(kGood) + "{}";
+    QTest::newRow("comma before a row's end") << answerWith(R"(["2023/09/05","02","01",100,[65.57],"a",])");
+    QTest::newRow("comma before the list's end") << answerWith(kGood + ',');
+    QTest::newRow("no colon") << QByteArray(R"({"data" [])");
+    QTest::newRow("unknown escape") << answerWith(R"(["2023\x09/05","02","01",100,[65.57],"a"])");
+    QTest::newRow("short unicode escape") << answerWith(R"(["\u12","02","01",100,[65.57],"a"])");
+    QTest::newRow("control character in a text") << answerWith("[\"2023\t/09\",\"02\",\"01\",100,[65.57],\"a\"]");
+    QTest::newRow("overlong UTF-8") << answerWith("[\"\xC0\x80\",\"02\",\"01\",100,[65.57],\"a\"]");
+    QTest::newRow("UTF-8 surrogate") << answerWith("[\"\xED\xA0\x80\",\"02\",\"01\",100,[65.57],\"a\"]");
+    QTest::newRow("not UTF-8") << answerWith("[\"\xFF\",\"02\",\"01\",100,[65.57],\"a\"]");
+    QTest::newRow("cut in a UTF-8 sequence") << QByteArray("{\"data\":[[\"\xE3\x81");
+    QTest::newRow("leading zero") << answerWith(R"(["2023/09/05","02","01",0100,[65.57],"a"])");
+    QTest::newRow("no digit after the point") << answerWith(R"(["2023/09/05","02","01",100,[65.],"a"])");
+    QTest::newRow("no digit before the point") << answerWith(R"(["2023/09/05","02","01",100,[.5],"a"])");
+    QTest::newRow("plus sign") << answerWith(R"(["2023/09/05","02","01",+100,[65.57],"a"])");
+    QTest::newRow("number beyond a double") << answerWith(R"(["2023/09/05","02","01",100,[1e400],"a"])");
+    QTest::newRow("byte order mark in the key") << QByteArray("{\"\xEF\xBB\xBF" "data\":[]}");
+    QTest::newRow("misspelt literal") << QByteArray(R"({"data":[],"ok":tru})");
+    QTest::newRow("nested too deep elsewhere")
+        << QByteArray(R"({"data":[],"x":)" + QByteArray(1025, '[') + QByteArray(1025, ']') + "}");
   }
 
+  // Nothing of an answer that is not JSON throughout: no rows, and no line about its rows.
   void answersThatAreNoList() {
     QFETCH(QByteArray, answer);
+    test::LogLines log;
     QVERIFY(!decodeRecordList(answer));
+    QVERIFY(log.lines.isEmpty());
+  }
+
+  void jsonTextForms_data() {
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<double>("finalTime");
+    QTest::newRow("escapes") << answerWith("[\"2023\\/09\\/05\\n\\\"\\\\\",\"02\",\"01\",100,[65.57],\"a\"]")
+                             << QStringLiteral("2023/09/05\n\"\\") << 65.57;
+    QTest::newRow("unicode escape and pair") << answerWith(R"(["\u00e9\ud83c\udfca","02","01",100,[65.57],"a"])")
+                                             << QStringLiteral("é🏊") << 65.57;
+    QTest::newRow("UTF-8 text") << answerWith(R"(["2023年9月5日 é","02","01",100,[65.57],"a"])")
+                                << QStringLiteral("2023年9月5日 é") << 65.57;
+    QTest::newRow("byte order mark at a text's start")
+        << answerWith("[\"\xEF\xBB\xBF" "d\",\"02\",\"01\",100,[65.57],\"a\"]") << QStringLiteral("\uFEFFd") << 65.57;
+    QTest::newRow("byte order mark and white space")
+        << QByteArray("\xEF\xBB\xBF \r\n\t{ \"data\" : [ [ \"d\" , \"02\" , \"01\" , 100 , [ 65.57 ] , \"a\" ] ] }\n")
+        << QStringLiteral("d") << 65.57;
+    QTest::newRow("other members of every kind")
+        << QByteArray(R"({"a":{"b":[1,-2.5e-3,true,false,null,"x",{}]},"data":[["d","02","01",1E2,[6557e-2],"a"]],"z":[]})")
+        << QStringLiteral("d") << 65.57;
+    QTest::newRow("data given twice: the last counts")
+        << QByteArray(R"({"data":[["old","02","01",100,[1],"a"]],"data":[["new","02","01",100,[-0],"a"]]})")
+        << QStringLiteral("new") << 0.0;
+  }
+
+  void jsonTextForms() {
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, date);
+    QFETCH(double, finalTime);
+    const auto rows = decodeRecordList(answer);
+    QVERIFY(rows);
+    QCOMPARE(rows->size(), 1);
+    QCOMPARE(rows->first().date, date);
+    QCOMPARE(rows->first().finalTime(), finalTime);
+    QVERIFY(!std::signbit(rows->first().finalTime()));
+    QCOMPARE(rows->first().distance, 100);
   }
 
   void emptyDataGivesThreeEmptyTabs() {
