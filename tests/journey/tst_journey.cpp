@@ -220,14 +220,20 @@ class JourneyTest : public QObject {
     QElapsedTimer clock;
     clock.start();
     QList<ScreenWord> words;
+    // The labels' places in the previous reading: a page that slides in shows them at places
+    // that a click would miss, so the screen counts once two readings agree.
+    QList<std::optional<QRect>> lastPlaces;
     while (clock.elapsed() < timeoutMs && app_.state() == QProcess::Running) {
       words = reader_.read(window_);
-      if (std::all_of(labels.begin(), labels.end(),
-                      [&](const QString& label) { return ScreenReader::find(words, label); })) {
+      QList<std::optional<QRect>> places;
+      for (const QString& label : labels) places << ScreenReader::find(words, label);
+      const bool allShown = std::all_of(places.begin(), places.end(), [](const auto& place) { return place.has_value(); });
+      if (allShown && places == lastPlaces) {
         reader_.save(window_, picture);
         return words;
       }
-      QTest::qWait(250);
+      lastPlaces = allShown ? places : QList<std::optional<QRect>>();
+      QTest::qWait(allShown ? 100 : 250);
     }
     reader_.save(window_, picture + QStringLiteral("-timeout"));
     QStringList seen;
@@ -472,15 +478,6 @@ private slots:
     QVERIFY2(!words.isEmpty(), qPrintable(QStringLiteral("the detail page does not show %1").arg(points)));
 
     STEP(clickLabel(words, QStringLiteral("Delete")));
-    // A delete whose token or answer did not come leaves the page open and shows nothing; a
-    // person then presses again. Seen once in several runs on a loaded machine (no answer was
-    // logged), so the second press is allowed, and said.
-    if (waitForScreen(kMainFrame, QStringLiteral("swims-deleted-first"), 20000).isEmpty()) {
-      readLog();
-      qWarning().noquote() << "the detail page stayed open after Delete; pressing it again. Log:\n"
-                           << QString::fromUtf8(log_);
-      STEP(clickLabel(reader_.read(window_), QStringLiteral("Delete")));
-    }
     STEP(expectMainFrame(QStringLiteral("swims-deleted")));
     STEP(pullToRefresh());
     const QStringList left{"2023/10/01", "2022/12/31"};

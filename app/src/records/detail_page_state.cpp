@@ -4,6 +4,8 @@
 #include "formats.h"
 #include "points_answer.h"
 
+#include <mirlo/debug_log.h>
+
 #include <QtCore/QPointer>
 
 namespace mirlo {
@@ -96,8 +98,9 @@ QCoro::Task<> DetailPageState::deleteAndClose() {
       co_await backend.deleteUserRecord(*token, recordId);
       answered = true;
     }
-  } catch (...) {
-    // No token or no answer: the page stays.
+  } catch (const std::exception& error) {
+    // No token or no answer: the page stays and shows nothing; the debug log says why.
+    debugLog(QStringLiteral("Delete not done: %1").arg(QString::fromUtf8(error.what())));
   }
   if (!self) co_return;
   self->deleting_ = false;

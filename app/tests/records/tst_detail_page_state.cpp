@@ -2,6 +2,7 @@
 // the points display while the answers come in, and what delete does in each outcome.
 #include "detail_page_state.h"
 #include "fake_backend.h"
+#include "fakes.h"
 
 #include <QtTest/QtTest>
 
@@ -94,11 +95,12 @@ private slots:
     QTest::addColumn<QString>("answer");  // "fail" or the reply
     QTest::addColumn<bool>("sent");
     QTest::addColumn<bool>("closes");
-    QTest::newRow("deleted") << "fresh" << "Success" << true << true;
-    QTest::newRow("refused by the service") << "fresh" << "Refused" << true << true;
-    QTest::newRow("no answer") << "fresh" << "fail" << true << false;
-    QTest::newRow("no token") << "fail" << "Success" << false << false;
-    QTest::newRow("nobody signed in") << "" << "Success" << false << false;
+    QTest::addColumn<bool>("logsWhy");  // a failure stays off the screen but not out of the log
+    QTest::newRow("deleted") << "fresh" << "Success" << true << true << false;
+    QTest::newRow("refused by the service") << "fresh" << "Refused" << true << true << false;
+    QTest::newRow("no answer") << "fresh" << "fail" << true << false << true;
+    QTest::newRow("no token") << "fail" << "Success" << false << false << true;
+    QTest::newRow("nobody signed in") << "" << "Success" << false << false << false;
   }
 
   void deleteOutcomes() {
@@ -106,6 +108,8 @@ private slots:
     QFETCH(QString, answer);
     QFETCH(bool, sent);
     QFETCH(bool, closes);
+    QFETCH(bool, logsWhy);
+    test::LogLines log;
     FakeBackend backend;
     FakeTokens tokens;
     DetailPageState page(backend, tokens.source());
@@ -123,6 +127,7 @@ private slots:
     }
     QCOMPARE(closed.size(), closes ? 1 : 0);
     QVERIFY(!page.deleting());
+    QCOMPARE(log.lines.filter(QStringLiteral("Delete not done: ")).size(), logsWhy ? 1 : 0);
   }
 
   void aPageClosedWhileDeletingIsLeftAlone() {
