@@ -4,7 +4,9 @@
 
 HostWindow::HostWindow(const EngineProject& project) : project_(project) {}
 
-HostWindow::~HostWindow() = default;
+// The window goes while this object is whole: destroying the engine's view notifies the window,
+// and its messages must not reach a view controller that is half destroyed.
+HostWindow::~HostWindow() { Close(); }
 
 bool HostWindow::OnCreated() {
   if (!Win32Window::OnCreated()) return false;

@@ -265,6 +265,17 @@ TEST_CASE("window", ClosingReleasesTheEngineAndEndsTheMessageLoop) {
   CHECK(!ClassRegistered());
 }
 
+TEST_CASE("window", DestroyedWithItsWindowOpenItHandsNoMessageToTheGoneController) {
+  ResetStandIns();
+  auto window = OpenHostWindow();
+  HWND handle = window->GetHandle();
+  StandInDrawFrame();
+  window.reset();
+  CHECK(!IsWindow(handle));
+  CHECK_EQ(StandInLiveViewControllers(), 0);
+  CHECK_EQ(StandInFindEvent("message to a destroyed view controller", 0), -1);
+}
+
 TEST_CASE("window", TheClassIsUnregisteredWhenTheLastWindowObjectIsGone) {
   auto first = std::make_unique<Win32Window>();
   auto second = std::make_unique<Win32Window>();

@@ -34,6 +34,7 @@ struct MirloViewController_ {
   MirloEngine_* engine = nullptr;
   MirloView_ view;
   bool frame_pending = false;
+  bool destroyed = false;  // set as its destruction begins; read by every message it is shown
 };
 
 namespace {
@@ -205,8 +206,11 @@ MirloViewControllerRef MirloViewControllerCreate(int width, int height, MirloEng
 
 void MirloViewControllerDestroy(MirloViewControllerRef controller) {
   Log("view_controller_destroy");
-  DestroyWindow(controller->view.window);
+  controller->destroyed = true;
   DestroyEngine(controller->engine);
+  // Last, as a real engine's view may go after the engine: the host's window hears of it
+  // (WM_PARENTNOTIFY) and must no longer hand its messages to this controller.
+  DestroyWindow(controller->view.window);
   if (GetState().current == controller) GetState().current = nullptr;
   --GetState().live_view_controllers;
   delete controller;
@@ -227,8 +231,12 @@ void MirloViewControllerForceRedraw(MirloViewControllerRef controller) {
   RequestFrame(controller);
 }
 
-int MirloViewControllerHandleTopLevelWindowProc(MirloViewControllerRef, HWND, UINT message, WPARAM,
-                                                LPARAM, LRESULT* result) {
+int MirloViewControllerHandleTopLevelWindowProc(MirloViewControllerRef controller, HWND,
+                                                UINT message, WPARAM, LPARAM, LRESULT* result) {
+  if (controller->destroyed) {
+    Log("message to a destroyed view controller");
+    return 0;
+  }
   char event[32];
   std::snprintf(event, sizeof(event), "message 0x%04X", message);
   Log(event);
