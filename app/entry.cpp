@@ -5,6 +5,10 @@
 #include <mirlo/app_interface.h>
 
 #if defined(_WIN32)
+#include <mirlo/translations/windows_preferred_locales_source.h>
+#endif
+
+#if defined(_WIN32)
 #define MIRLO_APP_EXPORT __declspec(dllexport)
 #else
 #define MIRLO_APP_EXPORT __attribute__((visibility("default")))
@@ -26,6 +30,11 @@ extern "C" MIRLO_APP_EXPORT void mirlo_app_register_platform_services(MirloEngin
   mirlo::PlatformServices::reset();
   mirlo::installPlatformServices(mirlo::platformServiceInstallers(
       [engine](const char* name) { return MirloEngineFindPlugin(engine, name); }));
+#if defined(_WIN32)
+  MirloPluginRegistrarAddTopLevelWindowProcDelegate(
+      MirloEngineGetRegistrarForPlugin(engine, "mirlo_preferred_locales"),
+      &mirlo::preferredLocalesWindowMessage, nullptr);
+#endif
 }
 
 extern "C" MIRLO_APP_EXPORT void mirlo_app_main(MirloEngineRef engine, int, const char* const*) {

@@ -1,11 +1,9 @@
 // The preferred locales on Windows: the user's preferred display languages, read again whenever
 // Windows announces a change of the international settings.
 #include <mirlo/translations/preferred_locales_source.h>
+#include <mirlo/translations/windows_preferred_locales_source.h>
 
-#include <QtCore/QAbstractNativeEventFilter>
-#include <QtCore/QCoreApplication>
-
-#include <qt_windows.h>
+#include <QtCore/QMetaObject>
 
 #include <cwchar>
 #include <vector>
@@ -29,31 +27,26 @@ QStringList userPreferredUiLanguages() {
   return tags;
 }
 
-class WindowsPreferredLocalesSource final : public PreferredLocalesSource,
-                                            public QAbstractNativeEventFilter {
+class WindowsPreferredLocalesSource;
+
+// The source that window messages are for: the application makes one.
+WindowsPreferredLocalesSource* liveSource = nullptr;
+
+class WindowsPreferredLocalesSource final : public PreferredLocalesSource {
 public:
-  WindowsPreferredLocalesSource() : preferred_(userPreferredUiLanguages()) {
-    QCoreApplication::instance()->installNativeEventFilter(this);
-  }
+  WindowsPreferredLocalesSource() : preferred_(userPreferredUiLanguages()) { liveSource = this; }
 
   ~WindowsPreferredLocalesSource() override {
-    if (QCoreApplication* application = QCoreApplication::instance())
-      application->removeNativeEventFilter(this);
+    if (liveSource == this)
+      liveSource = nullptr;
   }
 
   QStringList preferredLocales() const override { return preferred_; }
 
-  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
-    if (eventType != "windows_generic_MSG")
-      return false;
-    const MSG* msg = static_cast<const MSG*>(message);
-    if (msg->message == WM_SETTINGCHANGE && msg->lParam != 0 &&
-        std::wcscmp(reinterpret_cast<const wchar_t*>(msg->lParam), L"intl") == 0) {
-      // Re-read after the window procedure returns: screens render again on a change, which
-      // must not happen inside the native message handler.
-      QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
-    }
-    return false;
+  void internationalSettingsChanged() {
+    // Re-read after the window procedure returns: screens render again on a change, which
+    // must not happen inside the native message handler.
+    QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
   }
 
 private:
@@ -69,6 +62,13 @@ private:
 };
 
 }  // namespace
+
+int preferredLocalesWindowMessage(HWND, UINT message, WPARAM, LPARAM lparam, void*, LRESULT*) {
+  if (message == WM_SETTINGCHANGE && lparam != 0 && liveSource &&
+      std::wcscmp(reinterpret_cast<const wchar_t*>(lparam), L"intl") == 0)
+    liveSource->internationalSettingsChanged();
+  return 0;  // the window's own handling still runs
+}
 
 std::unique_ptr<PreferredLocalesSource> makeSystemPreferredLocalesSource() {
   return std::make_unique<WindowsPreferredLocalesSource>();

@@ -12,6 +12,18 @@ if(NOT MIRLO_MINGW_CXX OR NOT MIRLO_WINE)
   return()
 endif()
 
+# The Windows side of the Qt code, which no Linux build compiles: for syntax, with mingw-w64.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME windows.qt_sources_syntax
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check-windows-sources.py
+    ${MIRLO_MINGW_CXX} ${PROJECT_BINARY_DIR}
+    engine/src/c_interface.cpp engine/src/view.cpp engine/src/monitor_dpi.cpp
+    engine/src/output_streams.cpp engine/src/engine_project.cpp app/entry.cpp
+    app/translations/src/windows_preferred_locales_source.cpp=app/translations/src/linux_preferred_locales_source.cpp
+    plugins/system_colors/src/register.cpp
+    plugins/system_colors/src/registry_system_colors.cpp=plugins/system_colors/src/portal_system_colors.cpp
+  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+
 set(cross_build_dir ${CMAKE_CURRENT_BINARY_DIR}/cross)
 add_test(NAME windows_host.cross_build
   COMMAND ${CMAKE_COMMAND}
