@@ -102,6 +102,11 @@ void* MirloEngineFindPlugin(MirloEngineRef engine, const char* plugin_name) {
 }
 
 #if defined(_WIN32)
+void MirloViewEmbedIn(MirloViewRef view, HWND parent) {
+  if (view && parent)
+    toView(view)->embedIn(parent);
+}
+
 void MirloPluginRegistrarAddTopLevelWindowProcDelegate(MirloPluginRegistrarRef registrar,
                                                        MirloTopLevelWindowProcDelegate delegate,
                                                        void* user_data) {

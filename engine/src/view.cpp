@@ -3,6 +3,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtGui/QWindow>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickView>
 
@@ -67,6 +68,20 @@ QQuickWindow* View::window() const { return view_.get(); }
 MirloNativeWindow View::nativeWindow() const {
   return (MirloNativeWindow)(view_->winId());
 }
+
+#if defined(_WIN32)
+void View::embedIn(HWND parent) {
+  foreignParent_.reset(QWindow::fromWinId(reinterpret_cast<WId>(parent)));
+  view_->setParent(foreignParent_.get());
+  // The scale of the monitor the host's window is on, which need not be the primary one.
+  RECT client = {};
+  GetClientRect(parent, &client);
+  const qreal ratio =
+      MirloGetDpiForMonitor(MonitorFromWindow(parent, MONITOR_DEFAULTTONEAREST)) / 96.0;
+  view_->setGeometry(0, 0, int(std::lround((client.right - client.left) / ratio)),
+                     int(std::lround((client.bottom - client.top) / ratio)));
+}
+#endif
 
 bool View::mountRoot(const QUrl& url) {
   view_->setSource(url);

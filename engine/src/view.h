@@ -14,6 +14,7 @@
 class QQmlEngine;
 class QQuickView;
 class QQuickWindow;
+class QWindow;
 
 namespace mirlo::engine {
 
@@ -27,6 +28,9 @@ public:
 
   QQuickWindow* window() const;
   MirloNativeWindow nativeWindow() const;
+#if defined(_WIN32)
+  void embedIn(HWND parent);
+#endif
 
   // Makes the component at url the window's only content, sized to the window.
   bool mountRoot(const QUrl& url);
@@ -47,6 +51,10 @@ private:
   void frameSwapped(quint64 frame);
   void callBack();
 
+#if defined(_WIN32)
+  // The host's window as a foreign window; declared before the view, which goes first.
+  std::unique_ptr<QWindow> foreignParent_;
+#endif
   std::unique_ptr<Window> view_;
   bool rootMounted_ = false;
   bool hiddenFrameScheduled_ = false;

@@ -77,6 +77,14 @@ MIRLO_ENGINE_EXPORT MirloEngineRef MirloViewControllerGetEngine(MirloViewControl
 MIRLO_ENGINE_EXPORT MirloViewRef MirloViewControllerGetView(MirloViewControllerRef controller);
 MIRLO_ENGINE_EXPORT MirloNativeWindow MirloViewGetNativeWindow(MirloViewRef view);
 
+#if defined(_WIN32)
+// Makes the view a child of the host's window on the toolkit's side as well (a foreign parent
+// window), so that the toolkit knows where the view is and on which monitor, and sizes it to
+// the parent's client area at the DPI of the monitor the parent is on. The host calls it before
+// it embeds the native window of the view.
+MIRLO_ENGINE_EXPORT void MirloViewEmbedIn(MirloViewRef view, HWND parent);
+#endif
+
 // Asks for a frame to be drawn even if nothing changed.
 MIRLO_ENGINE_EXPORT void MirloViewControllerForceRedraw(MirloViewControllerRef controller);
 

@@ -19,6 +19,7 @@ bool HostWindow::OnCreated() {
   if (!view_controller_->engine() || !view_controller_->view()) return false;
 
   RegisterNativePlugins(view_controller_->engine());
+  MirloViewEmbedIn(view_controller_->view(), GetHandle());
   EmbedChild(MirloViewGetNativeWindow(view_controller_->view()));
 
   // Shown only once there is something to show, whatever show command the process got.

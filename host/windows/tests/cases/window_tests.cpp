@@ -95,6 +95,7 @@ TEST_CASE("window", OpensHiddenScaledWithItsClassAndShowsOnlyAfterTheFirstFrame)
   HWND view = GetWindow(handle, GW_CHILD);
   CHECK(view != nullptr);
   CHECK(GetParent(view) == handle);
+  CHECK(StandInFindEvent("view_embed_in", 0) >= 0);  // a child on the engine's side as well
   CHECK_EQ(ClientSize(view).cx, client.cx);
   CHECK_EQ(ClientSize(view).cy, client.cy);
 

@@ -226,6 +226,11 @@ MirloViewRef MirloViewControllerGetView(MirloViewControllerRef controller) {
 
 MirloNativeWindow MirloViewGetNativeWindow(MirloViewRef view) { return view->window; }
 
+void MirloViewEmbedIn(MirloViewRef view, HWND parent) {
+  Log("view_embed_in");
+  SetParent(view->window, parent);
+}
+
 void MirloViewControllerForceRedraw(MirloViewControllerRef controller) {
   Log("force_redraw");
   RequestFrame(controller);
