@@ -1,5 +1,6 @@
-// Following systemd's locale service: a stand-in owns its bus name on the session bus of the
-// test session and announces locale changes the way the real service does.
+// Following the account's language: a stand-in of AccountsService owns its bus name on the
+// session bus of the test session, holds a user object with a Language and says "Changed" the
+// way the real service does.
 #include <mirlo/translations/linux_preferred_locales_source.h>
 
 #include <QtDBus/QDBusConnection>
@@ -12,30 +13,26 @@ using mirlo::LinuxPreferredLocalesSource;
 
 namespace {
 
-const QString service = u"org.freedesktop.locale1"_qs;
-const QString path = u"/org/freedesktop/locale1"_qs;
+const QString service = u"org.freedesktop.Accounts"_qs;
+const QString userPath = u"/org/freedesktop/Accounts/User1000"_qs;
 
-// Answers Get("org.freedesktop.locale1", "Locale") like the locale service.
-class LocaleServiceStandIn : public QObject {
+// Answers Get("org.freedesktop.Accounts.User", "Language") like the accounts service.
+class AccountStandIn : public QObject {
   Q_OBJECT
-  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.locale1")
-  Q_PROPERTY(QStringList Locale READ locale)
+  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Accounts.User")
+  Q_PROPERTY(QString Language READ language)
 
 public:
-  QStringList locale() const { return locale_; }
-  void setLocale(QStringList locale) { locale_ = std::move(locale); }
+  QString language() const { return language_; }
+  void setLanguage(QString language) { language_ = std::move(language); }
 
 private:
-  QStringList locale_;
+  QString language_;
 };
 
-void announce(const QDBusConnection& from, const QVariantMap& changed,
-              const QStringList& invalidated) {
-  QDBusMessage signal =
-      QDBusMessage::createSignal(path, u"org.freedesktop.DBus.Properties"_qs,
-                                 u"PropertiesChanged"_qs);
-  signal << u"org.freedesktop.locale1"_qs << changed << invalidated;
-  QVERIFY(from.send(signal));
+void sayChanged(const QDBusConnection& from) {
+  QVERIFY(from.send(QDBusMessage::createSignal(userPath, u"org.freedesktop.Accounts.User"_qs,
+                                               u"Changed"_qs)));
 }
 
 }  // namespace
@@ -47,90 +44,93 @@ private slots:
   void initTestCase() {
     if (!QDBusConnection::sessionBus().isConnected())
       QSKIP("needs a D-Bus session bus (run the tests inside dbus-run-session)");
-    service_ = QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"locale-service"_qs);
+    service_ = QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"accounts-service"_qs);
     QVERIFY(service_.registerService(service));
-    QVERIFY(service_.registerObject(path, &standIn_, QDBusConnection::ExportAllProperties));
+    QVERIFY(service_.registerObject(userPath, &account_, QDBusConnection::ExportAllProperties));
   }
 
   void cleanupTestCase() {
-    QDBusConnection::disconnectFromBus(u"locale-service"_qs);
+    QDBusConnection::disconnectFromBus(u"accounts-service"_qs);
     QDBusConnection::disconnectFromBus(u"impostor"_qs);
   }
 
-  void readsLanguageTagsFromLocaleAssignments_data() {
-    QTest::addColumn<QStringList>("assignments");
+  void readsLanguageTagsOfAnAccountLanguage_data() {
+    QTest::addColumn<QString>("language");
     QTest::addColumn<QStringList>("tags");
-    QTest::newRow("LANG") << QStringList{"LANG=ja_JP.UTF-8"} << QStringList{"ja-JP"};
-    QTest::newRow("LANGUAGE list first")
-        << QStringList{"LANG=en_US.UTF-8", "LANGUAGE=es_MX:es:en_US"}
-        << QStringList{"es-MX", "es", "en-US"};
-    QTest::newRow("LC_MESSAGES before LANG")
-        << QStringList{"LANG=en_US.UTF-8", "LC_MESSAGES=ja_JP.UTF-8"}
-        << QStringList{"ja-JP", "en-US"};
-    QTest::newRow("other categories ignored")
-        << QStringList{"LC_TIME=ja_JP.UTF-8", "LANG=en_GB.UTF-8"} << QStringList{"en-GB"};
-    QTest::newRow("modifier dropped") << QStringList{"LANG=sr_RS@latin"} << QStringList{"sr-RS"};
-    QTest::newRow("C locale kept for the parser to refuse")
-        << QStringList{"LANG=C.UTF-8"} << QStringList{"C"};
-    QTest::newRow("empty LANGUAGE") << QStringList{"LANGUAGE=", "LANG=de_DE.UTF-8"}
-                                    << QStringList{"de-DE"};
-    QTest::newRow("no assignment") << QStringList{"nonsense", "="} << QStringList{};
-    QTest::newRow("nothing set") << QStringList{} << QStringList{};
+    QTest::newRow("one locale") << u"ja_JP.UTF-8"_qs << QStringList{"ja-JP"};
+    QTest::newRow("a list") << u"es_MX:es:en_US.UTF-8"_qs << QStringList{"es-MX", "es", "en-US"};
+    QTest::newRow("modifier dropped") << u"sr_RS@latin"_qs << QStringList{"sr-RS"};
+    QTest::newRow("C locale kept for the parser to refuse") << u"C.UTF-8"_qs << QStringList{"C"};
+    QTest::newRow("repeated and empty entries") << u"de_DE::de_DE.UTF-8"_qs << QStringList{"de-DE"};
+    QTest::newRow("none of its own") << QString() << QStringList{};
   }
 
-  void readsLanguageTagsFromLocaleAssignments() {
-    QFETCH(QStringList, assignments);
+  void readsLanguageTagsOfAnAccountLanguage() {
+    QFETCH(QString, language);
     QFETCH(QStringList, tags);
-    QCOMPARE(LinuxPreferredLocalesSource::languageTagsFromLocaleAssignments(assignments), tags);
+    QCOMPARE(LinuxPreferredLocalesSource::languageTagsOfAccountLanguage(language), tags);
   }
 
-  void reportsAnnouncedLocale() {
-    LinuxPreferredLocalesSource source(QDBusConnection::sessionBus(), {u"en-US"_qs});
+  // The environment at once, then the account's own language when it differs.
+  void startsFromTheEnvironmentThenTheAccount() {
+    account_.setLanguage(u"ja_JP.UTF-8"_qs);
+    LinuxPreferredLocalesSource source(QDBusConnection::sessionBus(), userPath, {u"en-US"_qs});
     QCOMPARE(source.preferredLocales(), QStringList{u"en-US"_qs});
     QSignalSpy reports(&source, &mirlo::PreferredLocalesSource::preferredLocalesChanged);
-
-    announce(service_, {{u"Locale"_qs, QStringList{u"LANG=ja_JP.UTF-8"_qs}}}, {});
     QVERIFY(reports.wait());
     QCOMPARE(reports.takeFirst().at(0).toStringList(), QStringList{u"ja-JP"_qs});
     QCOMPARE(source.preferredLocales(), QStringList{u"ja-JP"_qs});
   }
 
-  void asksForLocaleAnnouncedWithoutValue() {
-    LinuxPreferredLocalesSource source(QDBusConnection::sessionBus(), {u"en-US"_qs});
+  void followsTheAccountsChanges() {
+    account_.setLanguage(QString());
+    LinuxPreferredLocalesSource source(QDBusConnection::sessionBus(), userPath, {u"en-US"_qs});
     QSignalSpy reports(&source, &mirlo::PreferredLocalesSource::preferredLocalesChanged);
-    standIn_.setLocale({u"LANG=es_ES.UTF-8"_qs, u"LANGUAGE=es_ES:es"_qs});
 
-    announce(service_, {}, {u"Locale"_qs});
+    account_.setLanguage(u"es_ES.UTF-8"_qs);
+    sayChanged(service_);
     QVERIFY(reports.wait());
-    QCOMPARE(reports.takeFirst().at(0).toStringList(), (QStringList{u"es-ES"_qs, u"es"_qs}));
+    QCOMPARE(reports.takeFirst().at(0).toStringList(), QStringList{u"es-ES"_qs});
+
+    // Another property changed: the language is the same, nothing is reported. Then the
+    // account gives up its own language: the session's starting one again.
+    sayChanged(service_);
+    QTest::qWait(200);  // answered while the language is still the same
+    account_.setLanguage(QString());
+    sayChanged(service_);
+    QVERIFY(reports.wait());
+    QCOMPARE(reports.count(), 1);
+    QCOMPARE(reports.takeFirst().at(0).toStringList(), QStringList{u"en-US"_qs});
   }
 
-  void ignoresOtherPropertiesAndSenders() {
-    LinuxPreferredLocalesSource source(QDBusConnection::sessionBus(), {u"en-US"_qs});
+  void ignoresOtherSenders() {
+    account_.setLanguage(QString());
+    LinuxPreferredLocalesSource source(QDBusConnection::sessionBus(), userPath, {u"en-US"_qs});
     QSignalSpy reports(&source, &mirlo::PreferredLocalesSource::preferredLocalesChanged);
+    QTest::qWait(200);  // the source's first reading is done
+    account_.setLanguage(u"fr_FR.UTF-8"_qs);
 
     QDBusConnection impostor =
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"impostor"_qs);
-    announce(impostor, {{u"Locale"_qs, QStringList{u"LANG=fr_FR.UTF-8"_qs}}}, {});
+    sayChanged(impostor);
     // A round trip through the bus: the impostor's signal is delivered before anything the
     // service sends next.
     QVERIFY(impostor.interface()->isServiceRegistered(service).value());
-    announce(service_, {{u"X11Layout"_qs, u"us"_qs}}, {});
-    announce(service_, {{u"Locale"_qs, QStringList{u"LANG=ja_JP.UTF-8"_qs}}}, {});
-
+    QTest::qWait(200);
+    QCOMPARE(reports.count(), 0);
+    sayChanged(service_);
     QVERIFY(reports.wait());
-    QCOMPARE(reports.count(), 1);
-    QCOMPARE(reports.takeFirst().at(0).toStringList(), QStringList{u"ja-JP"_qs});
+    QCOMPARE(reports.takeFirst().at(0).toStringList(), QStringList{u"fr-FR"_qs});
   }
 
   void keepsStartingLocalesWithoutBus() {
-    LinuxPreferredLocalesSource source(QDBusConnection(u"never-connected"_qs), {u"ja"_qs});
+    LinuxPreferredLocalesSource source(QDBusConnection(u"never-connected"_qs), userPath, {u"ja"_qs});
     QCOMPARE(source.preferredLocales(), QStringList{u"ja"_qs});
   }
 
 private:
   QDBusConnection service_{QString()};
-  LocaleServiceStandIn standIn_;
+  AccountStandIn account_;
 };
 
 QTEST_GUILESS_MAIN(LinuxPreferredLocalesSourceTest)

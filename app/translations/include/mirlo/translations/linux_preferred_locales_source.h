@@ -1,12 +1,13 @@
-// The preferred locales on Linux: those the process started with, then every change of the
-// system locale that systemd's locale service (org.freedesktop.locale1) announces.
+// The preferred locales on Linux: the session's language. The session starts with the
+// language of the user's account (the display manager sets the environment from it), so the
+// source starts from the environment and then follows the account's own language as
+// AccountsService (org.freedesktop.Accounts) holds it. The system-wide locale (locale1) is
+// not followed: a person whose session language differs from it would be switched by it.
 #pragma once
 
 #include <mirlo/translations/preferred_locales_source.h>
 
 #include <QtDBus/QDBusConnection>
-
-class QDBusMessage;
 
 namespace mirlo {
 
@@ -14,27 +15,26 @@ class LinuxPreferredLocalesSource final : public PreferredLocalesSource {
   Q_OBJECT
 
 public:
-  // Starts from initial and listens on bus for the locale service; a bus that is not connected
-  // (no system bus in a container, say) leaves the source at initial.
-  LinuxPreferredLocalesSource(const QDBusConnection& bus, QStringList initial,
+  // Starts from initial (the environment's languages) and follows the user object at
+  // userPath on bus; an account without a language of its own gives initial again. A bus that
+  // is not connected (no system bus in a container, say) leaves the source at initial.
+  LinuxPreferredLocalesSource(const QDBusConnection& bus, QString userPath, QStringList initial,
                               QObject* parent = nullptr);
 
   QStringList preferredLocales() const override { return preferred_; }
 
-  // The preferred locales that the locale service's Locale property names, as language tags:
-  // the LANGUAGE list, then LC_MESSAGES, then LANG ("LANG=ja_JP.UTF-8" gives "ja-JP").
-  static QStringList languageTagsFromLocaleAssignments(const QStringList& assignments);
+  // An account's language ("ja_JP.UTF-8", or a list "es_MX:es") as language tags ("ja-JP").
+  static QStringList languageTagsOfAccountLanguage(const QString& language);
 
 private slots:
-  // A QDBusMessage slot: on Qt 6.4 a slot taking the signal's typed arguments (with their
-  // QDBusVariant values) silently fails to connect.
-  void onPropertiesChanged(const QDBusMessage& message);
+  void requestLanguage();
 
 private:
-  void requestLocaleProperty();
-  void report(const QStringList& assignments);
+  void follow(const QString& language);
 
   QDBusConnection bus_;
+  QString userPath_;
+  QStringList initial_;
   QStringList preferred_;
 };
 
