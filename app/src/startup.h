@@ -2,7 +2,7 @@
 // before the next begins, and mounts the root.
 #pragma once
 
-#include "firebase_options.h"
+#include "default_firebase_options.h"
 
 #include <qcoro/qcorotask.h>
 

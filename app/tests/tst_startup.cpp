@@ -1,7 +1,7 @@
 // The entry routine's order: each step starts only after the one before has finished.
 #include "fakes.h"
 
-#include "firebase_options.h"
+#include "default_firebase_options.h"
 #include "startup.h"
 
 #include <mirlo/build_config.h>

@@ -175,15 +175,8 @@ private slots:
     QVERIFY2(output.startsWith("register_platform_services\n"), output.constData());
     QVERIFY2(output.contains(R"(arguments: ["Überschwimmen 水泳","","two words",""])"),
              output.constData());
-    QByteArray plugins = "plugins: system_colors";
-#if defined(MIRLO_HAVE_FIREBASE_AUTH_PLUGIN)
-    plugins += " firebase_auth";
-#endif
-#if defined(MIRLO_HAVE_FIREBASE_CORE_PLUGIN)
-    plugins += " firebase_core";
-#endif
-    plugins += " url_launcher\n";
-    QVERIFY2(output.contains(plugins), output.constData());
+    QVERIFY2(output.contains("plugins: system_colors firebase_auth firebase_core url_launcher\n"),
+             output.constData());
     closeAndExpectExitZero(process, window->id);
   }
 };

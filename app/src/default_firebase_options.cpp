@@ -1,4 +1,4 @@
-#include "firebase_options.h"
+#include "default_firebase_options.h"
 
 #include <mirlo/build_config.h>
 

@@ -1,5 +1,5 @@
 // The application's project configuration comes from the build and initialises an app.
-#include "firebase_options.h"
+#include "default_firebase_options.h"
 
 #include <mirlo/build_config.h>
 #include <mirlo/firebase/testing/auth_emulator.h>
@@ -9,7 +9,7 @@
 using namespace mirlo::firebase;
 using mirlo::DefaultFirebaseOptions;
 
-class FirebaseOptionsTest : public QObject {
+class DefaultFirebaseOptionsTest : public QObject {
   Q_OBJECT
 
 private slots:
@@ -52,5 +52,5 @@ private slots:
   }
 };
 
-QTEST_GUILESS_MAIN(FirebaseOptionsTest)
-#include "tst_firebase_options.moc"
+QTEST_GUILESS_MAIN(DefaultFirebaseOptionsTest)
+#include "tst_default_firebase_options.moc"
