@@ -1,0 +1,21 @@
+// The swim log as a CSV file for spreadsheets (RFC 4180): UTF-8, a header row, one row per swim.
+#pragma once
+
+#include "records/record_row.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
+
+namespace mirlo {
+
+class Translations;
+
+// Columns: date, kind, stroke, distance, final time in seconds, final time as text, then every
+// split in seconds (as many split columns as the longest swim has). Kind and stroke are the
+// texts of the catalogue given; numbers are written with a point, shortest exact form; a text
+// that a spreadsheet would take for a formula starts with an apostrophe. The
+// file starts with a byte order mark: without it Excel, common on Windows, reads UTF-8 as the
+// system's code page and garbles every non-ASCII letter.
+QByteArray swimsCsv(const QList<RecordRow>& swims, const Translations& texts);
+
+}  // namespace mirlo

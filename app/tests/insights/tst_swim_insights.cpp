@@ -1,0 +1,138 @@
+// What the insights page computes from the swims the list loaded: personal bests (ties, scopes,
+// events of one swim, an empty log), progress with its best steps, pace and lap evenness (up to
+// a 1500 m swim of 30 splits) and the CSV export.
+#include "insights/lap_evenness.h"
+#include "insights/personal_bests.h"
+#include "insights/progress_series.h"
+#include "insights/swims_csv.h"
+
+#include <mirlo/translations/locale_settings.h>
+
+#include <QtTest/QtTest>
+
+using namespace mirlo;
+
+namespace {
+
+RecordRow swim(const QString& date, const char* kind, const char* style, int distance, QList<double> splits,
+               const QString& id = {}) {
+  return {date, QString::fromLatin1(kind), QString::fromLatin1(style), distance, std::move(splits), id};
+}
+
+QStringList bestIds(const QList<PersonalBest>& bests) {
+  QStringList ids;
+  for (const PersonalBest& best : bests) ids << best.swim.recordId;
+  return ids;
+}
+
+}  // namespace
+
+class SwimInsightsTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void personalBests_data() {
+    QTest::addColumn<QList<RecordRow>>("swims");
+    QTest::addColumn<int>("scope");
+    QTest::addColumn<QStringList>("bests");  // record IDs in event order
+    const int races = int(BestsScope::RacesOnly), all = int(BestsScope::AllSwims);
+    QTest::newRow("empty log") << QList<RecordRow>{} << all << QStringList{};
+    QTest::newRow("an event of one swim")
+        << QList<RecordRow>{swim("2023/09/05", "02", "01", 100, {31.05, 65.57}, "only")} << races
+        << QStringList{"only"};
+    QTest::newRow("tie on the same day: the one listed first")
+        << QList<RecordRow>{swim("2023/09/05", "02", "01", 50, {30.1}, "first"),
+                            swim("2023/09/05", "02", "01", 50, {30.1}, "second")}
+        << races << QStringList{"first"};
+    QTest::newRow("tie on two days: the earlier, though listed later")
+        << QList<RecordRow>{swim("2024/01/02", "02", "01", 50, {30.1}, "newer"),
+                            swim("2023/09/05", "02", "01", 50, {30.1}, "older")}
+        << races << QStringList{"older"};
+    QTest::newRow("times equal to the hundredth are a tie")
+        << QList<RecordRow>{swim("2024/01/02", "02", "01", 50, {30.099999}, "newer"),
+                            swim("2023/09/05", "02", "01", 50, {30.1}, "older")}
+        << races << QStringList{"older"};
+    const QList<RecordRow> mixed{swim("2023/09/05", "01", "01", 100, {31.0, 64.0}, "practice"),
+                                 swim("2023/09/06", "02", "01", 100, {31.5, 65.0}, "race"),
+                                 swim("2023/09/07", "03", "04", 50, {40.0}, "other")};
+    QTest::newRow("races only") << mixed << races << QStringList{"race"};
+    QTest::newRow("all swims, events in order") << mixed << all << QStringList{"practice", "other"};
+    QTest::newRow("strokes then distances")
+        << QList<RecordRow>{swim("2023/01/01", "02", "02", 50, {35}, "back50"),
+                            swim("2023/01/01", "02", "01", 200, {30, 62, 95, 128}, "free200"),
+                            swim("2023/01/01", "02", "01", 100, {30, 62}, "free100")}
+        << races << QStringList{"free100", "free200", "back50"};
+  }
+
+  void personalBests() {
+    QFETCH(QList<RecordRow>, swims);
+    QFETCH(int, scope);
+    QFETCH(QStringList, bests);
+    QCOMPARE(bestIds(mirlo::personalBests(swims, BestsScope(scope))), bests);
+  }
+
+  void progressMarksBestSteps() {
+    const QList<RecordRow> swims{swim("2023/05/01", "02", "01", 50, {68}), swim("2023/01/01", "02", "01", 50, {70}),
+                                 swim("2023/03/01", "01", "01", 50, {69}), swim("2023/07/01", "02", "01", 50, {68}),
+                                 swim("2023/09/01", "02", "01", 50, {66}), swim("2023/02/01", "02", "01", 100, {30, 60})};
+    const QList<ProgressPoint> points = progressOf(swims, {QStringLiteral("01"), 50});
+    QStringList dates;
+    QList<bool> steps;
+    for (const ProgressPoint& point : points) {
+      dates << point.date;
+      steps << point.personalBest;
+    }
+    QCOMPARE(dates, (QStringList{"2023/01/01", "2023/03/01", "2023/05/01", "2023/07/01", "2023/09/01"}));
+    QCOMPARE(steps, (QList<bool>{true, true, true, false, true}));  // an equal time is no step
+    QVERIFY(progressOf({}, {QStringLiteral("01"), 50}).isEmpty());
+  }
+
+  void lapEvenness_data() {
+    QTest::addColumn<RecordRow>("swim");
+    QTest::addColumn<double>("pace");
+    QTest::addColumn<double>("deviation");
+    QTest::addColumn<int>("fastest");
+    QTest::addColumn<int>("slowest");
+    QTest::newRow("one lap") << swim("2023/01/01", "02", "01", 50, {30.5}) << 61.0 << 0.0 << 0 << 0;
+    QTest::newRow("three laps") << swim("2023/01/01", "02", "01", 150, {30, 62, 96}) << 64.0 << 1.632993 << 0 << 2;
+    // 1500 m: 29 laps of 60 s, then a last lap of 70 s.
+    QList<double> splits;
+    for (int lap = 1; lap <= 29; ++lap) splits << lap * 60.0;
+    splits << 29 * 60.0 + 70.0;
+    QTest::newRow("1500 m of 30 splits, falling apart at the end")
+        << swim("2023/01/01", "02", "01", 1500, splits) << 120.666667 << 1.795055 << 0 << 29;
+  }
+
+  void lapEvenness() {
+    QFETCH(RecordRow, swim);
+    QFETCH(double, pace);
+    QFETCH(double, deviation);
+    QFETCH(int, fastest);
+    QFETCH(int, slowest);
+    const LapEvenness evenness = lapEvennessOf(swim);
+    QVERIFY2(std::abs(evenness.pacePer100 - pace) < 1e-5, qPrintable(QString::number(evenness.pacePer100)));
+    QVERIFY2(std::abs(evenness.lapDeviation - deviation) < 1e-5, qPrintable(QString::number(evenness.lapDeviation)));
+    QCOMPARE(evenness.fastestLap, fastest);
+    QCOMPARE(evenness.slowestLap, slowest);
+  }
+
+  void csvOfTheLog() {
+    const Translations& japanese = *LocaleSettings::instance().translations(AppLocale::ja);
+    const QList<RecordRow> swims{swim("2023/09/05", "02", "01", 100, {31.05, 65.57}),
+                                 swim("=HYPERLINK(\"x\")", "01", "04", 50, {40}),
+                                 swim("2023/09/07", "03", "05", 150, {30, 62.5, 96.125})};
+    const QByteArray csv = swimsCsv(swims, japanese);
+    QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(csv.mid(3)).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines, (QStringList{
+        "date,kind,stroke,distance,final time (s),final time,split 1 (s),split 2 (s),split 3 (s)",
+        "2023/09/05,レース,自由形,100,65.57,\"1'05\"\"57\",31.05,65.57,",
+        "\"'=HYPERLINK(\"\"x\"\")\",練習,平泳ぎ,50,40,\"40\"\"00\",40,,",
+        "2023/09/07,その他,個人メドレー,150,96.125,\"1'36\"\"13\",30,62.5,96.125",
+        ""}));
+    QCOMPARE(swimsCsv({}, japanese), QByteArray("\xEF\xBB\xBF" "date,kind,stroke,distance,final time (s),final time\r\n"));
+  }
+};
+
+QTEST_GUILESS_MAIN(SwimInsightsTest)
+#include "tst_swim_insights.moc"
