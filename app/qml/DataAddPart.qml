@@ -268,6 +268,9 @@ Page {
             dayWheel.currentIndex = form.day - 1
             monthWheel.currentIndex = form.month - 1
             yearWheel.currentIndex = form.year - form.firstYear
+            // Straight there, without turning through every entry on the way.
+            for (const wheel of [dayWheel, monthWheel, yearWheel])
+                wheel.positionViewAtIndex(wheel.currentIndex, Tumbler.Center)
             following = false
         }
 
