@@ -304,6 +304,23 @@ class JourneyTest : public QObject {
     QTest::qWait(1000);
   }
 
+  // A new person signs in with Google on a fresh desktop; then scripts/seed-swims.sh adds their
+  // swims (the list shows them after a pull).
+  void signInWithSeededSwims(const QString& prefix) {
+    clearAccounts();
+    STEP(newDesktop());
+    STEP(startApplication());
+    STEP(acceptTerms(prefix));
+    STEP(expectSignInPage(prefix + QStringLiteral("-sign-in")));
+    STEP(clickLabel(reader_.read(window_), kGoogle));
+    STEP(expectMainFrame(prefix + QStringLiteral("-main-frame")));
+    QProcess seed;
+    seed.setProcessChannelMode(QProcess::MergedChannels);
+    seed.start(QStringLiteral(SEED_SWIMS), {});
+    QVERIFY(seed.waitForFinished(60000));
+    QVERIFY2(seed.exitCode() == 0, seed.readAll().constData());
+  }
+
   // Presses at from, moves slowly to to and lets go there (no fling).
   void drag(QPoint from, QPoint to) {
     QStringList moves{QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window_),
@@ -459,19 +476,7 @@ private slots:
   // 100 m freestyle race shows its points for both genders from the points service; deleting it
   // closes its page, and after another pull it is gone from the screen and from the service.
   void swimLog() {
-    clearAccounts();
-    STEP(newDesktop());
-    STEP(startApplication());
-    STEP(acceptTerms(QStringLiteral("swims")));
-    STEP(expectSignInPage(QStringLiteral("swims-sign-in")));
-    STEP(clickLabel(reader_.read(window_), kGoogle));
-    STEP(expectMainFrame(QStringLiteral("swims-main-frame")));
-
-    QProcess seed;
-    seed.setProcessChannelMode(QProcess::MergedChannels);
-    seed.start(QStringLiteral(SEED_SWIMS), {});
-    QVERIFY(seed.waitForFinished(60000));
-    QVERIFY2(seed.exitCode() == 0, seed.readAll().constData());
+    STEP(signInWithSeededSwims(QStringLiteral("swims")));
     QCOMPARE(serviceSwims().size(), 6);
 
     STEP(pullToRefresh());
@@ -528,17 +533,7 @@ private slots:
   // form's waits the success toast, and after a pull the swim heads the race tab, newer than
   // the seeded ones, with the typed splits.
   void addASwimByHand() {
-    clearAccounts();
-    STEP(newDesktop());
-    STEP(startApplication());
-    STEP(acceptTerms(QStringLiteral("entry")));
-    STEP(expectSignInPage(QStringLiteral("entry-sign-in")));
-    STEP(clickLabel(reader_.read(window_), kGoogle));
-    STEP(expectMainFrame(QStringLiteral("entry-main-frame")));
-    QProcess seed;
-    seed.setProcessChannelMode(QProcess::MergedChannels);
-    seed.start(QStringLiteral(SEED_SWIMS), {});
-    QVERIFY(seed.waitForFinished(60000) && seed.exitCode() == 0);
+    STEP(signInWithSeededSwims(QStringLiteral("entry")));
 
     // The floating add button: 56 px, 16 from the right and from the navigation bar (80 high).
     const QSize size = x11_.mappedWindowOf(app_.processId())->size;
