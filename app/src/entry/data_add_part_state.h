@@ -89,7 +89,6 @@ public:
   QString distance() const { return entry_.distance; }
   void setDistance(const QString& distance);
   int lapCount() const;
-  QDate date() const { return entry_.date; }
   QString dateText() const;
   int year() const { return entry_.date.year(); }
   int month() const { return entry_.date.month(); }
@@ -103,7 +102,6 @@ public:
   QList<bool> invalidFields() const;
   QStringList fieldMessages() const;
   bool submitting() const { return submitting_; }
-  const LapGrid& lapGrid() const { return entry_.lapGrid; }
   const QList<double>& lapSeconds() const { return lapSeconds_; }
 
   // The date wheels moved: the day, kept between 2000/01/01 and 2101/01/01 and within its
