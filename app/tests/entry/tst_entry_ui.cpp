@@ -1,7 +1,8 @@
 // The entry form through the real scene in a window, with a fake backend and identity platform
 // on a clock the test moves: opened by the floating add button, what its lap fields let
 // through, a field made again showing its text, the marks after an add with empty fields, the
-// date sheet, and the mask that takes a second press until the page has closed.
+// date sheet, the mask that takes a second press until the page has closed, and a refusal
+// reported after the page has gone.
 #include "backend.h"
 #include "current_user.h"
 #include "fake_backend.h"
@@ -196,6 +197,24 @@ private slots:
     QCOMPARE(OverlayHost::instance().kind(), OverlayHost::Kind::Success);
     QCOMPARE(text(find(root(), "toastText")), QStringLiteral("Grant Success!"));
     QCOMPARE(renders_->size(), renders);
+  }
+
+  // The callback outlives the page: a refusal, reported over the home screen 2 s after the page
+  // closed, renders the home screen again.
+  void aRefusalAfterClosingRendersTheHome() {
+    backend_.adds.automaticAnswer = "Refused";
+    typeInto(field(0, 0), "0");
+    typeInto(field(0, 1), "31");
+    typeInto(field(0, 2), "5");
+    const int renders = renders_->size();
+    test::click(find(root(), "addRecordButton"));
+    clock_.advance(7s);
+    QTRY_VERIFY(!test::findItem(root(), "dataAddPart"));
+    QCOMPARE(renders_->size(), renders);
+    clock_.advance(2s);
+    QCOMPARE(OverlayHost::instance().kind(), OverlayHost::Kind::Error);
+    QCOMPARE(text(find(root(), "toastText")), QStringLiteral("Invaild number"));
+    QCOMPARE(renders_->size(), renders + 1);
   }
 };
 
