@@ -3,7 +3,10 @@
 // ("loading" and "toast" show the overlay over the main frame; "race", "practice", "other" the
 // tabs of the swim log, "empty" an empty tab, "error" a failed load, "card1500" the card of a
 // 1500 m swim, "detail" a swim with its points, "waiting" one whose points are not in yet and
-// "laps1500" the lap table of a 1500 m swim scrolled to its end).
+// "laps1500" the lap table of a 1500 m swim scrolled to its end; "entry" the empty entry form,
+// "entrydate" its date sheet, "entry1500" a 1500 m lap grid scrolled half way, "entrymessages"
+// the field marks after an add with empty fields, "entryloading" the mask of a submit,
+// "entrysuccess" and "entryerror" the toasts after it, on a clock that the program moves).
 // The language is the system's (LANGUAGE/LANG). The sign-in state, the stored consent and the
 // record and points services are stand-ins, so that every screen can be reached without the
 // identity platform.
@@ -18,6 +21,7 @@
 #include "platform_services.h"
 #include "theme.h"
 
+#include <mirlo/clock.h>
 #include <mirlo/translations/locale_settings.h>
 
 #include <QtGui/QGuiApplication>
@@ -32,7 +36,9 @@ using namespace mirlo;
 namespace {
 
 const QStringList kScreens{"consent", "signin", "personal", "team", "loading", "toast", "race", "practice",
-                           "other", "empty", "error", "card1500", "detail", "waiting", "laps1500"};
+                           "other", "empty", "error", "card1500", "detail", "waiting", "laps1500",
+                           "entry", "entrydate", "entry1500", "entrymessages", "entryloading",
+                           "entrysuccess", "entryerror"};
 
 // What the record and points services answer for screen.
 void answerFor(const QString& screen, test::FakeBackend& backend) {
@@ -41,6 +47,43 @@ void answerFor(const QString& screen, test::FakeBackend& backend) {
     backend.lists.automaticAnswer = QStringLiteral(R"({"data":[["2023/09/05","02","01",100,[31.05,65.57],"r"]]})");
   backend.lists.automaticFailure = screen == "error";
   if (screen != "waiting") backend.points.automaticAnswer = QStringLiteral(R"({"response":523}|{"response":611})");
+  backend.adds.automaticAnswer = QLatin1String(screen == "entryerror" ? "Refused" : "Success");
+}
+
+void typeInto(QQuickItem* root, const QString& field, const QString& text) {
+  QQuickItem* item = test::findItem(root, field);
+  test::click(item);
+  for (QChar c : text) QTest::keyClick(item->window(), c.toLatin1());
+}
+
+// Opens the entry form and brings it to the screen's state.
+void showEntry(QQuickItem* root, const QString& screen, ManualClock& clock) {
+  test::click(test::findItem(root, "addButton"));
+  QTest::qWait(700);
+  QObject* form = test::findItem(root, "dataAddPart")->findChild<QObject*>("dataAddPartState");
+  if (screen == "entrydate") test::click(test::findItem(root, "dateButton"));
+  if (screen == "entry1500") {
+    form->setProperty("distance", "1500m");
+    QTest::qWait(100);
+    for (const char* field : {"lapField0_0", "lapField0_1", "lapField0_2", "lapField1_1"})
+      typeInto(root, field, "29");
+    QQuickItem* grid = test::findItem(root, "lapGrid");
+    grid->setProperty("contentY", (grid->property("contentHeight").toReal() - grid->height()) / 2);
+  }
+  if (screen == "entrymessages") {
+    form->setProperty("distance", "100m");
+    QTest::qWait(100);
+    typeInto(root, "lapField0_1", "31");
+    test::click(test::findItem(root, "addRecordButton"));
+  }
+  if (screen == "entryloading" || screen == "entrysuccess" || screen == "entryerror") {
+    typeInto(root, "lapField0_0", "0");
+    typeInto(root, "lapField0_1", "31");
+    typeInto(root, "lapField0_2", "5");
+    test::click(test::findItem(root, "addRecordButton"));
+  }
+  if (screen == "entrysuccess") clock.advance(std::chrono::seconds(7));
+  if (screen == "entryerror") clock.advance(std::chrono::seconds(9));
 }
 
 // Opens the detail page of the race tab's card at index, scrolled to the top of the list.
@@ -70,6 +113,9 @@ int main(int argc, char** argv) {
   CurrentUser::setSource([signedIn] { return signedIn; });
   Theme::instance().setDark(args[2] == "dark");
   LocaleSettings::instance().useDeviceLocale();
+  // The entry form's day and waits.
+  ManualClock clock(QDateTime(QDate(2023, 9, 5), QTime(12, 0), Qt::UTC));
+  ScopedClock installed(clock);
   test::FakeBackend backend;
   answerFor(screen, backend);
   Backend::setInstance(&backend);
@@ -91,6 +137,7 @@ int main(int argc, char** argv) {
     auto* scroll = test::findItem(root, "detailScroll")->property("contentItem").value<QQuickItem*>();
     scroll->setProperty("contentY", scroll->property("contentHeight").toReal() - scroll->height());
   }
+  if (screen.startsWith("entry")) showEntry(root, screen, clock);
   if (screen == "loading") OverlayHost::instance().showLoading();
   if (screen == "toast")
     OverlayHost::instance().showSuccess(LocaleSettings::instance().currentTranslations()->add_success());

@@ -7,12 +7,14 @@
 #include "screen_reader.h"
 #include "x11_windows.h"
 
+#include <QtCore/QDate>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QLocale>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
@@ -308,6 +310,46 @@ class JourneyTest : public QObject {
     QTest::qWait(1000);
   }
 
+  // A new person signs in with Google on a fresh desktop; then scripts/seed-swims.sh adds their
+  // swims (the list shows them after a pull).
+  void signInWithSeededSwims(const QString& prefix) {
+    clearAccounts();
+    STEP(newDesktop());
+    STEP(startApplication());
+    STEP(acceptTerms(prefix));
+    STEP(expectSignInPage(prefix + QStringLiteral("-sign-in")));
+    STEP(clickLabel(reader_.read(window_), kGoogle));
+    STEP(expectMainFrame(prefix + QStringLiteral("-main-frame")));
+    QProcess seed;
+    seed.setProcessChannelMode(QProcess::MergedChannels);
+    seed.start(QStringLiteral(SEED_SWIMS), {});
+    QVERIFY(seed.waitForFinished(60000));
+    QVERIFY2(seed.exitCode() == 0, seed.readAll().constData());
+  }
+
+  // Presses at from, moves slowly to to and lets go there (no fling).
+  void drag(QPoint from, QPoint to) {
+    QStringList moves{QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window_),
+                      QString::number(from.x()), QString::number(from.y()), QStringLiteral("mousedown"),
+                      QStringLiteral("1")};
+    for (int step = 1; step <= 10; ++step) {
+      const QPoint at = from + (to - from) * step / 10;
+      moves << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove")
+            << QStringLiteral("--window") << QString::number(window_) << QString::number(at.x())
+            << QString::number(at.y());
+    }
+    moves << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mouseup") << QStringLiteral("1");
+    QVERIFY(xdotool(moves));
+  }
+
+  // Types into the control that has the keyboard focus; a tab after each text moves on.
+  void typeAndTab(const QStringList& texts) {
+    for (const QString& text : texts) {
+      QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("--window"), QString::number(window_), text}));
+      QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("--window"), QString::number(window_), QStringLiteral("Tab")}));
+    }
+  }
+
   void expectTopToBottom(const QList<ScreenWord>& words, const QStringList& labels) {
     int above = -1;
     for (const QString& label : labels) {
@@ -440,19 +482,7 @@ private slots:
   // 100 m freestyle race shows its points for both genders from the points service; deleting it
   // closes its page, and after another pull it is gone from the screen and from the service.
   void swimLog() {
-    clearAccounts();
-    STEP(newDesktop());
-    STEP(startApplication());
-    STEP(acceptTerms(QStringLiteral("swims")));
-    STEP(expectSignInPage(QStringLiteral("swims-sign-in")));
-    STEP(clickLabel(reader_.read(window_), kGoogle));
-    STEP(expectMainFrame(QStringLiteral("swims-main-frame")));
-
-    QProcess seed;
-    seed.setProcessChannelMode(QProcess::MergedChannels);
-    seed.start(QStringLiteral(SEED_SWIMS), {});
-    QVERIFY(seed.waitForFinished(60000));
-    QVERIFY2(seed.exitCode() == 0, seed.readAll().constData());
+    STEP(signInWithSeededSwims(QStringLiteral("swims")));
     QCOMPARE(serviceSwims().size(), 6);
 
     STEP(pullToRefresh());
@@ -492,6 +522,83 @@ private slots:
     QCOMPARE(swims.size(), 5);
     for (const QJsonValue swim : swims)
       QVERIFY(swim.toArray().at(0).toString() != QLatin1String("2023/09/05"));
+    STEP(closeApplication());
+  }
+
+  // A 100 m freestyle race entered by hand on the day a year before today: the form from the
+  // floating add button, the distance and the day picked, two laps typed, "Add"; after the
+  // form's waits the success toast, and after a pull the swim heads the race tab, newer than
+  // the seeded ones, with the typed splits.
+  void addASwimByHand() {
+    STEP(signInWithSeededSwims(QStringLiteral("entry")));
+
+    // The floating add button: 56 px, 16 from the right and from the navigation bar (80 high).
+    const QSize size = x11_.mappedWindowOf(app_.processId())->size;
+    STEP(click(QPoint(size.width() - 44, size.height() - 80 - 44)));
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
+    QList<ScreenWord> words = waitForScreen({QStringLiteral("Add your records"), QStringLiteral("50m"), today},
+                                            QStringLiteral("entry-form"));
+    QVERIFY2(!words.isEmpty(), "the entry form did not open");
+
+    // The distance drop-down (its entry "50m" stands left of the day), then "100m".
+    const QRect day = *ScreenReader::find(words, today);
+    QRect distance;
+    for (const ScreenWord& word : words)
+      if (ScreenReader::find({word}, QStringLiteral("50m")) && word.box.center().x() < day.left() &&
+          std::abs(word.box.center().y() - day.center().y()) < 20)
+        distance = word.box;
+    QVERIFY2(distance.isValid(), "no distance drop-down");
+    STEP(click(distance.center()));
+    words = waitForScreen({QStringLiteral("100m"), QStringLiteral("1500m")}, QStringLiteral("entry-distances"));
+    STEP(clickLabel(words, QStringLiteral("100m")));
+
+    // The day: the sheet's year wheel turned back by one entry. The wheels' numbers stand
+    // alone, which the reader does not take for words: the year wheel is found right of the
+    // month's name.
+    STEP(click(day.center()));
+    const QString month = QLocale(QLocale::English).monthName(QDate::currentDate().month());
+    words = waitForScreen({month}, QStringLiteral("entry-date-sheet"));
+    QRect yearWheel;
+    for (const ScreenWord& word : words)
+      if (word.text == month && word.box.top() > size.height() - 300) yearWheel = word.box.translated(154, 0);
+    QVERIFY2(yearWheel.isValid(), "no year wheel");
+    STEP(drag(yearWheel.center(), yearWheel.center() + QPoint(0, 52)));
+    STEP(click(QPoint(size.width() / 2, 100)));  // outside the sheet: it closes
+    const QString picked = QDate::currentDate().addYears(-1).toString(QStringLiteral("yyyy/MM/dd"));
+    words = waitForScreen({picked, QStringLiteral("Lap Time")}, QStringLiteral("entry-date-picked"));
+    QVERIFY2(!words.isEmpty(), qPrintable(QStringLiteral("the form does not show %1").arg(picked)));
+
+    // The first minutes field lies under "Lap Time", left of the middle; tab moves on.
+    const QRect lapTime = *ScreenReader::find(words, QStringLiteral("Lap Time"));
+    STEP(click(lapTime.center() + QPoint(-193, 68)));
+    STEP(typeAndTab({QStringLiteral("0"), QStringLiteral("31"), QStringLiteral("05"), QStringLiteral("1"),
+                     QStringLiteral("05"), QStringLiteral("57")}));
+    reader_.save(window_, QStringLiteral("entry-typed"));
+    // The add button stands in the middle above the form's bottom gap of 50 (its small label in
+    // a thin outline escapes the reader).
+    STEP(click(QPoint(size.width() / 2, size.height() - 76)));
+    // 5 s for each of the two laps and 2 s more, then the answer.
+    words = waitForScreen({QStringLiteral("Grant Success!")}, QStringLiteral("entry-success"));
+    QVERIFY2(!words.isEmpty(), "no success toast");
+
+    STEP(expectMainFrame(QStringLiteral("entry-back-home")));
+    STEP(pullToRefresh());
+    const QStringList newestFirst{picked, QStringLiteral("2023/10/01")};
+    // Its final time on the card (the reader does not take the small splits reliably; the
+    // record service's row below holds both).
+    words = waitForScreen(newestFirst + QStringList{QStringLiteral("1'05\"57")}, QStringLiteral("entry-listed"));
+    STEP(expectTopToBottom(words, newestFirst));
+    bool found = false;
+    for (const QJsonValue swim : serviceSwims()) {
+      const QJsonArray row = swim.toArray();
+      if (row.at(0).toString() != picked) continue;
+      found = true;
+      QCOMPARE(row.at(1).toString(), QStringLiteral("02"));
+      QCOMPARE(row.at(2).toString(), QStringLiteral("01"));
+      QCOMPARE(row.at(3).toInt(), 100);
+      QCOMPARE(row.at(4).toArray(), (QJsonArray{31.05, 65.57}));
+    }
+    QVERIFY2(found, "the record service does not hold the swim");
     STEP(closeApplication());
   }
 };

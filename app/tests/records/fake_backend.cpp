@@ -50,14 +50,24 @@ QCoro::Task<QString> FakeBackend::newUser(QString idToken) {
   co_return co_await reply->text();
 }
 
-QCoro::Task<std::optional<QString>> FakeBackend::postUserRecords(QString, QString) { co_return std::nullopt; }
+namespace {
+QCoro::Task<std::optional<QString>> statusWord(std::shared_ptr<PendingReply> reply) {
+  const QString text = co_await reply->text();
+  if (text != QLatin1String(kStatusWord)) co_return std::nullopt;
+  co_return text;
+}
+}  // namespace
+
+QCoro::Task<std::optional<QString>> FakeBackend::postUserRecords(QString idToken, QString body) {
+  addCalls << QStringList{idToken, body};
+  const std::shared_ptr<PendingReply> reply = adds.next();
+  co_return co_await statusWord(reply);
+}
 
 QCoro::Task<std::optional<QString>> FakeBackend::deleteUserRecord(QString idToken, QString recordId) {
   deleteCalls << QStringList{idToken, recordId};
   const std::shared_ptr<PendingReply> reply = deletes.next();
-  const QString text = co_await reply->text();
-  if (text != QLatin1String(kStatusWord)) co_return std::nullopt;
-  co_return text;
+  co_return co_await statusWord(reply);
 }
 
 QCoro::Task<QStringList> FakeBackend::getFinaPoint(QString styleCode, int distance, double finalTime) {

@@ -52,9 +52,11 @@ class FakeBackend final : public Backend {
 public:
   ReplyQueue lists;
   ReplyQueue newUsers;
-  ReplyQueue deletes;  // an answer of kStatusWord, any other text for a refusal
+  ReplyQueue adds;     // an answer of kStatusWord, any other text for a refusal
+  ReplyQueue deletes;  // the same
   ReplyQueue points;   // the answer is "male body|female body"
   QStringList newUserTokens;
+  QList<QStringList> addCalls;  // [token, body]
   QList<QStringList> deleteCalls;  // [token, recordId]
   QList<QVariantList> pointsCalls;  // [styleCode, distance, finalTime]
 

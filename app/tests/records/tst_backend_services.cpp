@@ -2,32 +2,21 @@
 // platform's emulator (CTest fixtures): a signed-in user announces themself, adds a swim, sees
 // it listed, gets its points for both genders and deletes it; refusals come back as the
 // service sends them.
+#include "add_body.h"
 #include "fakes.h"
 #include "http_backend.h"
 #include "id_token.h"
 #include "oauth.h"
 #include "points_answer.h"
 #include "record_list.h"
+#include "reference_stack.h"
 #include "running.h"
 
-#include <mirlo/firebase/testing/auth_emulator.h>
-
-#include <QtCore/QFile>
-#include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
-#include <QtCore/QJsonObject>
-#include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
 using namespace mirlo;
-using firebase::testing::AuthEmulator;
 
 namespace {
-
-QString serviceUrl(const char* name) {
-  QFile file(qEnvironmentVariable("MIRLO_REFERENCE_SERVICES_DIR") + u'/' + QLatin1String(name) + "-url");
-  return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().trimmed()) : QString();
-}
 
 template <typename T>
 T result(QCoro::Task<T> task) {
@@ -41,11 +30,10 @@ T result(QCoro::Task<T> task) {
 
 // The add body as the entry form writes it: 30 lap rows, the unused ones empty.
 QString addBody(const QList<QStringList>& laps) {
-  QJsonArray grid;
-  for (int i = 0; i < 30; ++i) grid.append(QJsonArray::fromStringList(laps.value(i, {"", "", ""})));
-  const QJsonObject body{{"date", "2023/09/05"}, {"distance", "100m"}, {"lapTime", grid},
-                         {"style", "01"}, {"type", "02"}};
-  return QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact));
+  RecordEntry entry{"01", "02", "100m", QDate(2023, 9, 5), {}};
+  for (qsizetype lap = 0; lap < laps.size(); ++lap)
+    entry.lapGrid[lap] = {laps[lap][0], laps[lap][1], laps[lap][2]};
+  return encodeAddBody(entry);
 }
 
 }  // namespace
@@ -53,9 +41,7 @@ QString addBody(const QList<QStringList>& laps) {
 class BackendServicesTest : public QObject {
   Q_OBJECT
 
-  QTemporaryDir scratch_;
-  std::unique_ptr<firebase::FirebaseApp> app_;
-  std::unique_ptr<firebase::FirebaseAuth> auth_;
+  std::unique_ptr<test::SignedInUser> user_;
   std::unique_ptr<HttpBackend> backend_;
 
   // The token as the screens get it from the identity platform, freshly refreshed as for delete.
@@ -63,25 +49,12 @@ class BackendServicesTest : public QObject {
 
 private slots:
   void initTestCase() {
-    const auto emulator = AuthEmulator::fromEnvironment();
-    QVERIFY2(emulator, "no auth emulator fixture");
-    QVERIFY2(!serviceUrl("record").isEmpty() && !serviceUrl("points").isEmpty(), "no reference services fixture");
-    app_ = std::move(std::get<0>(firebase::testing::wait(firebase::FirebaseApp::initializeApp(AuthEmulator::options()))));
-    firebase::AuthPersistence persistence{QStringLiteral("mirlo.test.records"), scratch_.filePath("identity.ini")};
-    auth_ = std::move(std::get<0>(firebase::testing::wait(firebase::FirebaseAuth::create(*app_, emulator->endpoints(), persistence))));
-    const QString id = AuthEmulator::uniqueId();
-    auto credential = firebase::GoogleAuthProvider::credential(
-        {}, AuthEmulator::fakeGoogleIdToken(id, id + QStringLiteral("@example.com")));
-    QCOMPARE(firebase::testing::wait(auth_->signInWithCredential(std::move(credential))).index(), 0u);
-    // The identity platform as the application reaches it.
-    SignInPlatform::setAuth(auth_.get());
-    backend_ = std::make_unique<HttpBackend>(serviceUrl("record"), serviceUrl("points"));
+    user_ = std::make_unique<test::SignedInUser>();
+    QVERIFY(user_->auth());
+    backend_ = std::make_unique<HttpBackend>(test::referenceServiceUrl("record"), test::referenceServiceUrl("points"));
   }
 
-  void cleanupTestCase() {
-    SignInPlatform::setAuth(nullptr);
-    if (auth_) firebase::testing::wait(auth_->signOut());
-  }
+  void cleanupTestCase() { user_.reset(); }
 
   void addListPointsDelete() {
     QVERIFY(result(backend_->newUser(token())).contains("Success"));
@@ -122,7 +95,7 @@ private slots:
     // Nobody signed in: "null" is sent and the service's refusal is no list answer.
     SignInPlatform::setAuth(nullptr);
     const QString refused = result(backend_->getUserRecords());
-    SignInPlatform::setAuth(auth_.get());
+    SignInPlatform::setAuth(user_->auth());
     QVERIFY(!decodeRecordList(refused.toUtf8()));
   }
 };

@@ -1,0 +1,345 @@
+// The entry form, pushed as a page by the floating add button: stroke, kind, distance and day
+// of a swim, the elapsed time at every 50 m, and the add button. The state decides; this page
+// lays out, binds and reports which lap fields exist.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Mirlo
+
+Page {
+    id: page
+    objectName: "dataAddPart"
+
+    // The home controller's re-render: a function without arguments.
+    property var callback
+
+    readonly property var texts: TranslationProvider.translations
+
+    background: Rectangle { color: Theme.colors.background }
+    header: PageAppBar {
+        page: page
+        title: page.texts.detail_title
+    }
+
+    DataAddPartState {
+        id: form
+        objectName: "dataAddPartState"
+        callback: page.callback
+        onCloseRequested: if (page.StackView.view) page.StackView.view.pop()
+    }
+
+    component SectionTitle: Label {
+        Layout.alignment: Qt.AlignHCenter
+        Layout.topMargin: 8
+        font.pixelSize: 20
+        color: Theme.colors.onSurface
+    }
+
+    // A label above a control 180 wide.
+    component Labelled: Column {
+        property alias label: labelText.text
+        default property alias control: holder.data
+        spacing: 4
+        Label {
+            id: labelText
+            color: Theme.colors.onSurfaceVariant
+        }
+        Item {
+            id: holder
+            width: 180
+            height: 48
+        }
+    }
+
+    component Choice: ComboBox {
+        id: choice
+        required property string chosen
+        signal chose(string value)
+        anchors.fill: parent
+        textRole: "text"
+        valueRole: "value"
+        onActivated: chose(currentValue)
+        // Set, not bound: a binding would not see the model arrive.
+        onChosenChanged: currentIndex = indexOfValue(chosen)
+        Component.onCompleted: currentIndex = indexOfValue(chosen)
+    }
+
+    component LapField: TextField {
+        id: field
+        required property int lap
+        required property int part
+        readonly property int mark: field.lap * 3 + field.part
+        readonly property bool marked: form.invalidFields[mark]
+        objectName: "lapField" + lap + "_" + part
+        width: 40
+        height: 25
+        padding: 0
+        topPadding: 0
+        bottomPadding: 2
+        font.pixelSize: 14
+        horizontalAlignment: TextInput.AlignHCenter
+        verticalAlignment: TextInput.AlignBottom
+        inputMethodHints: Qt.ImhDigitsOnly
+        validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
+        // Minutes have no limit; seconds and hundredths two digits.
+        maximumLength: part === DataAddPartState.Minutes ? 32767 : 2
+        color: Theme.colors.onSurface
+        background: Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: field.activeFocus || field.marked ? 2 : 1
+            color: field.marked ? Theme.colors.error
+                 : field.activeFocus ? Theme.colors.primary : Theme.colors.onSurfaceVariant
+        }
+        onTextEdited: form.setLapText(lap, part, text)
+        // A field made again shows what the grid holds for it.
+        Component.onCompleted: {
+            text = form.lapText(lap, part)
+            form.fieldShown(lap, part)
+        }
+        Component.onDestruction: form.fieldGone(lap, part)
+
+        Label {
+            objectName: field.objectName + "_message"
+            anchors.top: parent.bottom
+            anchors.topMargin: 2
+            anchors.horizontalCenter: parent.horizontalCenter
+            // No wider than the field and its separator, so that neighbours' messages stay apart.
+            width: 46
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            font.pixelSize: 8
+            color: Theme.colors.error
+            text: form.fieldMessages[field.mark]
+            visible: field.marked && text.length > 0
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 12
+
+        SectionTitle { text: page.texts.detail_mtitle_1 }
+
+        Row {
+            Layout.alignment: Qt.AlignHCenter
+            spacing: 10
+            Labelled {
+                label: page.texts.detail_label_1
+                Choice {
+                    objectName: "styleChoice"
+                    model: form.styleItems
+                    chosen: form.style
+                    onChose: value => form.style = value
+                }
+            }
+            Labelled {
+                label: page.texts.detail_label_2
+                Choice {
+                    objectName: "typeChoice"
+                    model: form.typeItems
+                    chosen: form.type
+                    onChose: value => form.type = value
+                }
+            }
+        }
+
+        Row {
+            Layout.alignment: Qt.AlignHCenter
+            spacing: 10
+            Labelled {
+                label: page.texts.detail_label_3
+                Choice {
+                    objectName: "distanceChoice"
+                    model: form.distanceItems
+                    chosen: form.distance
+                    onChose: value => form.distance = value
+                }
+            }
+            Labelled {
+                label: page.texts.detail_label_4
+                Button {
+                    objectName: "dateButton"
+                    anchors.fill: parent
+                    flat: true
+                    text: form.dateText
+                    font.capitalization: Font.MixedCase
+                    Material.foreground: Theme.colors.primary
+                    onClicked: dateSheet.open()
+                }
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.leftMargin: 10
+            Layout.rightMargin: 10
+            implicitHeight: 1
+            color: Theme.colors.outlineVariant
+        }
+
+        SectionTitle { text: page.texts.detail_mtitle_2 }
+
+        GridView {
+            id: laps
+            objectName: "lapGrid"
+            // As wide as a phone held across at most, so that the fields stay near their labels.
+            Layout.preferredWidth: Math.min(page.width, 560)
+            Layout.alignment: Qt.AlignHCenter
+            Layout.fillHeight: true
+            clip: true
+            // Two columns of cells four times as wide as high, 5 apart.
+            cellWidth: width / 2
+            cellHeight: (cellWidth - 5) / 4 + 5
+            model: form.lapCount
+            ScrollBar.vertical: ScrollBar {
+                // Always there while the grid is taller than its place (not while it is laid out).
+                policy: laps.height > 0 && Math.ceil(laps.count / 2) * laps.cellHeight > laps.height
+                        ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+            }
+
+            delegate: Item {
+                required property int index
+                objectName: "lapCell" + index
+                width: laps.cellWidth - 5
+                height: laps.cellHeight - 5
+
+                Column {
+                    anchors.centerIn: parent
+                    spacing: 2
+                    Label {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: (index + 1) * 50 + "m"
+                        font.pixelSize: 10
+                        color: Theme.colors.onSurfaceVariant
+                    }
+                    Row {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        LapField { lap: index; part: DataAddPartState.Minutes }
+                        Label { text: " : "; height: 25; verticalAlignment: Text.AlignBottom; color: Theme.colors.onSurface }
+                        LapField { lap: index; part: DataAddPartState.Seconds }
+                        Label { text: " : "; height: 25; verticalAlignment: Text.AlignBottom; color: Theme.colors.onSurface }
+                        LapField { lap: index; part: DataAddPartState.Hundredths }
+                    }
+                }
+            }
+        }
+
+        Button {
+            objectName: "addRecordButton"
+            Layout.alignment: Qt.AlignHCenter
+            text: page.texts.detail_btn_add
+            flat: true
+            font.capitalization: Font.MixedCase
+            Material.foreground: Theme.colors.primary
+            background: Rectangle {
+                implicitWidth: 64
+                implicitHeight: 40
+                radius: height / 2
+                color: parent.down ? Qt.alpha(Theme.colors.primary, 0.12)
+                     : parent.hovered ? Qt.alpha(Theme.colors.primary, 0.08) : "transparent"
+                border.width: 1
+                border.color: Theme.colors.outline
+            }
+            onClicked: form.submit()
+        }
+
+        Item { implicitHeight: 50 - parent.spacing }
+    }
+
+    // The date picker: wheels of day, month and year in a sheet from the bottom, 300 high.
+    // Every turn stores the day at once; tapping outside closes it.
+    Drawer {
+        id: dateSheet
+        objectName: "dateSheet"
+        edge: Qt.BottomEdge
+        width: page.Window.window ? page.Window.window.width : page.width
+        height: 300
+        parent: Overlay.overlay
+        interactive: opened
+        background: Rectangle { color: Theme.colors.surface }
+
+        // Set while the wheels follow the state, so that they do not report it back.
+        property bool following: false
+
+        function follow() {
+            following = true
+            dayWheel.currentIndex = form.day - 1
+            monthWheel.currentIndex = form.month - 1
+            yearWheel.currentIndex = form.year - form.firstYear
+            // Straight there, without turning through every entry on the way.
+            for (const wheel of [dayWheel, monthWheel, yearWheel])
+                wheel.positionViewAtIndex(wheel.currentIndex, Tumbler.Center)
+            following = false
+        }
+
+        function picked() {
+            if (visible && !following)
+                form.pickDate(yearWheel.currentIndex + form.firstYear, monthWheel.currentIndex + 1,
+                              dayWheel.currentIndex + 1)
+        }
+
+        // A wheel that came to rest on a day that cannot be picked (31 February, a month of
+        // 2101) turns back to the day the state kept.
+        function settle() {
+            if (!dayWheel.moving && !monthWheel.moving && !yearWheel.moving)
+                follow()
+        }
+
+        onAboutToShow: follow()
+        Connections {
+            target: form
+            function onDateChanged() { dateSheet.follow() }
+        }
+
+        // A wheel of count entries; textOf gives the text of an entry.
+        component Wheel: Tumbler {
+            id: wheel
+            required property var textOf
+            Layout.fillHeight: true
+            visibleItemCount: 5
+            onCurrentIndexChanged: dateSheet.picked()
+            onMovingChanged: if (!moving) dateSheet.settle()
+            // Spelled out: 6.4 does not wrap a delegate of an inline component by itself.
+            delegate: Component {
+                Label {
+                    required property int index
+                    text: wheel.textOf(index)
+                    font.pixelSize: 20
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    color: Theme.colors.onSurface
+                    opacity: 1.0 - Math.abs(Tumbler.displacement) / (wheel.visibleItemCount / 2)
+                }
+            }
+        }
+
+        RowLayout {
+            anchors.centerIn: parent
+            height: parent.height - 40
+            spacing: 24
+            Wheel {
+                id: dayWheel
+                objectName: "dayWheel"
+                Layout.preferredWidth: 80
+                model: 31
+                textOf: index => index + 1
+            }
+            Wheel {
+                id: monthWheel
+                objectName: "monthWheel"
+                Layout.preferredWidth: 160
+                model: 12
+                textOf: index => form.monthNames[index]
+            }
+            Wheel {
+                id: yearWheel
+                objectName: "yearWheel"
+                Layout.preferredWidth: 100
+                model: form.lastYear - form.firstYear + 1
+                textOf: index => index + form.firstYear
+            }
+        }
+    }
+}
