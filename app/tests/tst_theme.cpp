@@ -56,26 +56,42 @@ private slots:
     }
   }
 
+  // The window opens in the system's scheme, and the system's first answer, also when it comes
+  // after the window opened, applies at once; the change after it takes 200 ms.
+  void followsTheSystemWithA200msChange_data() {
+    QTest::addColumn<bool>("answeredBeforeOpening");
+    QTest::addColumn<bool>("firstDark");
+    QTest::newRow("answered before opening") << true << true;
+    QTest::newRow("dark answer after opening") << false << true;
+    QTest::newRow("light answer after opening") << false << false;
+  }
+
   void followsTheSystemWithA200msChange() {
+    QFETCH(bool, answeredBeforeOpening);
+    QFETCH(bool, firstDark);
+    const auto scheme = [](bool dark) { return dark ? ColorScheme::dark() : ColorScheme::light(); };
     Theme& theme = Theme::instance();
     plugins::FakeSystemColors system;
-    system.set(true);
+    if (answeredBeforeOpening) system.set(firstDark);
     QVERIFY(theme.follow(&system));
-    // The window opens in the system's scheme at once.
-    QVERIFY(theme.dark());
-    QCOMPARE(theme.colors(), ColorScheme::dark());
+    if (!answeredBeforeOpening) {
+      QCOMPARE(theme.colors(), ColorScheme::light());
+      system.set(firstDark);
+    }
+    QCOMPARE(theme.dark(), firstDark);
+    QCOMPARE(theme.colors(), scheme(firstDark));
 
     QElapsedTimer elapsed;
     elapsed.start();
-    system.set(false);
-    QVERIFY(!theme.dark());
-    QVERIFY(theme.colors() != ColorScheme::light());  // on its way, not there yet
-    QTRY_COMPARE_WITH_TIMEOUT(theme.colors(), ColorScheme::light(), 2000);
+    system.set(!firstDark);
+    QCOMPARE(theme.dark(), !firstDark);
+    QVERIFY(theme.colors() != scheme(!firstDark));  // on its way, not there yet
+    QTRY_COMPARE_WITH_TIMEOUT(theme.colors(), scheme(!firstDark), 2000);
     QVERIFY(elapsed.elapsed() >= Theme::kChangeDurationMs - 20);
     QCOMPARE(Theme::changeDuration(), 200);
     theme.follow(nullptr);
-    system.set(true);  // no longer followed
-    QVERIFY(!theme.dark());
+    system.set(firstDark);  // no longer followed
+    QCOMPARE(theme.dark(), !firstDark);
   }
 
   void aSourceWithoutADarkPropertyIsRefused() {
