@@ -14,7 +14,6 @@
 #include "url_launcher.h"
 
 #include <mirlo/build_config.h>
-#include <mirlo/google_sign_in/google_sign_in.h>
 #include <mirlo/plugins/fake_url_launcher.h>
 #include <mirlo/translations/locale_settings.h>
 
@@ -220,14 +219,21 @@ private slots:
     QVERIFY(!QCoro::waitFor(stack_->googleTokens().load()).tokens);
   }
 
-  // Errors of either sign-out are ignored: false once, the page closes.
+  // A sign-out that fails for real (the key-value store cannot be written) changes nothing for
+  // the person: false once, the page closes, and what could be removed is gone.
   void logOutWhenSignOutsFail() {
-    SignInPlatform::setAuth(nullptr);
-    google::GoogleSignInPlatform::setInstance(nullptr);
+    signInWithGoogleAndConsent();
+    const QString storeFile = stack_->store()->fileName();
+    QVERIFY(QFile::remove(storeFile));
+    QVERIFY(QDir().mkdir(storeFile));  // a folder where the file was: no write can succeed
+    QVERIFY(!QCoro::waitFor(stack_->store()->writeBool("probe", true)));
     click(entry(0));
     QTRY_COMPARE(recorder_.calls, QList<bool>{false});
     settle();
     QCOMPARE(depth(), 1);
+    QVERIFY(!stack_->auth().currentUser());
+    QVERIFY(!QCoro::waitFor(stack_->googleTokens().load()).tokens);
+    QVERIFY(QDir().rmdir(storeFile));
   }
 };
 
