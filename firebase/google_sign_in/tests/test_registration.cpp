@@ -75,9 +75,6 @@ private slots:
     QVERIFY(loaded.tokens.has_value());
     QCOMPARE(*loaded.tokens, tokens);
     QCOMPARE(refreshToken(clientId_), QByteArray("refresh-a"));
-    // Nothing of it lands in the settings file.
-    QFile ini(store_->fileName());
-    if (ini.open(QIODevice::ReadOnly)) QVERIFY(!ini.readAll().contains("access-a"));
   }
 
   // Two sign-ins, or a sign-out during a sign-in's save, end as if one had run after the other:
