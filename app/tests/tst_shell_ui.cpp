@@ -145,6 +145,7 @@ private slots:
   void signedInUserWithConsentSeesTheMainFrame() {
     start(true, true);
     QTRY_VERIFY(item("mainFrame"));
+    QTRY_VERIFY(test::imageLoaded(item("appBarLogo")));
     QVERIFY(item("kindTabBar")->isVisible());
     QVERIFY(item("addButton")->isVisible());
     QVERIFY(item("testPersonalPage"));
@@ -325,11 +326,13 @@ private slots:
     Theme::instance().setDark(true);
     QCOMPARE(home()->logo().toString(), QString("qrc:/qt/qml/Mirlo/static/img/logo_white.png"));
     QCOMPARE(item("consentLogo")->property("source").toUrl(), home()->logo());
+    QTRY_VERIFY(test::imageLoaded(item("consentLogo")));
     QQuickItem* firstPiece = findItem(item("termsRow"), "link");
     QCOMPARE(firstPiece->property("color").value<QColor>(), QColor("#2196F3"));
     Theme::instance().setDark(false);
     QCOMPARE(item("consentLogo")->property("source").toUrl().toString(),
              QString("qrc:/qt/qml/Mirlo/static/img/logo_black.png"));
+    QTRY_VERIFY(test::imageLoaded(item("consentLogo")));
   }
 };
 

@@ -122,6 +122,7 @@ private slots:
       QCOMPARE(label->property("font").value<QFont>().pixelSize(), 13);
       QCOMPARE(label->property("font").value<QFont>().weight(), QFont::Bold);
       QCOMPARE(findItem(button, "icon")->width(), qreal(expected.icon));
+      QTRY_VERIFY2(test::imageLoaded(findItem(button, "icon")), expected.button);
     }
     // The logo is 100 high, then a gap of 10 before the first button.
     QQuickItem* logo = item("signInLogo");
@@ -151,8 +152,10 @@ private slots:
 
   void logoFollowsBrightness() {
     QVERIFY(item("signInLogo")->property("source").toUrl().path().endsWith("logo_black.png"));
+    QTRY_VERIFY(test::imageLoaded(item("signInLogo")));
     Theme::instance().setDark(true);
     QVERIFY(item("signInLogo")->property("source").toUrl().path().endsWith("logo_white.png"));
+    QTRY_VERIFY(test::imageLoaded(item("signInLogo")));
     // The buttons keep their colours.
     QCOMPARE(findItem(item("microsoftButton"), "face")->property("color").value<QColor>(), QColor("#4B0082"));
     QCOMPARE(findItem(item("googleButton"), "face")->property("color").value<QColor>(), QColor("#FFFFFF"));
