@@ -1,5 +1,6 @@
 // Draws the overlay host's message over the whole window: the loading indicator above a black
-// mask that takes every click and key, or a short success or error toast.
+// mask that takes every click and key (and then gives the keyboard focus back), or a short
+// success or error toast.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -11,8 +12,12 @@ FocusScope {
     readonly property bool shown: OverlayHost.kind !== OverlayHost.None
 
     visible: shown
-    focus: OverlayHost.blocking
     Keys.onPressed: event => event.accepted = OverlayHost.blocking
+
+    FocusHold {
+        item: overlay
+        held: OverlayHost.blocking
+    }
 
     Rectangle {
         anchors.fill: parent

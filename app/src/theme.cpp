@@ -6,6 +6,8 @@
 
 #include <QtQml/QJSEngine>
 
+#include <utility>
+
 namespace mirlo {
 
 Theme& Theme::instance() {
@@ -54,17 +56,24 @@ bool Theme::follow(QObject* source) {
   if (!source) return false;
   const QMetaObject* meta = source->metaObject();
   const int index = meta->indexOfProperty("dark");
-  if (index < 0 || !meta->property(index).hasNotifySignal()) return false;
+  if (index < 0 || !meta->property(index).hasNotifySignal() ||
+      meta->indexOfProperty("answered") < 0)
+    return false;
   source_ = source;
   connect(source, meta->property(index).notifySignal(), this,
           staticMetaObject.method(staticMetaObject.indexOfSlot("readSource()")));
   // The window must open in the system's scheme, not fade into it.
+  sourceAnswered_ = source->property("answered").toBool();
   change(source->property("dark").toBool(), false);
   return true;
 }
 
 void Theme::readSource() {
-  if (source_) setDark(source_->property("dark").toBool());
+  if (!source_) return;
+  // An answer that comes after the window opened (the portal answers asynchronously) is what
+  // the system had all along: it applies at once. Only the changes after it fade.
+  const bool animated = std::exchange(sourceAnswered_, source_->property("answered").toBool());
+  change(source_->property("dark").toBool(), animated);
 }
 
 }  // namespace mirlo

@@ -46,9 +46,11 @@ public:
   void setDark(bool dark);
 
   // Takes the scheme from the system colour reader plug-in from now on (at once, without an
-  // animation) and follows its changes. The plug-in is a QObject with a bool property "dark"
-  // and its notify signal, used through the meta-object so that the application does not link
-  // it. Returns false (and follows nothing) for nullptr or an object without that property.
+  // animation) and follows its changes. The system's first answer also applies at once, when it
+  // comes later; only the changes after it fade. The plug-in is a QObject with the bool
+  // properties "dark" and "answered" and their notify signal, used through the meta-object so
+  // that the application does not link it. Returns false (and follows nothing) for nullptr or
+  // an object without those properties.
   bool follow(QObject* source);
 
 signals:
@@ -67,6 +69,7 @@ private:
   ColorScheme from_;
   QVariantAnimation change_;
   QPointer<QObject> source_;
+  bool sourceAnswered_ = false;  // the source has given the system's first answer
 };
 
 }  // namespace mirlo

@@ -59,4 +59,9 @@ void click(QQuickItem* item) {
   QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 
+bool imageLoaded(QQuickItem* image) {
+  constexpr int kReady = 1;  // Image.Ready
+  return image && image->property("status").toInt() == kReady;
+}
+
 }  // namespace mirlo::test

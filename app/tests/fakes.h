@@ -51,4 +51,7 @@ QQuickItem* findItem(QQuickItem* root, const QString& objectName);
 // Clicks the middle of item through its window.
 void click(QQuickItem* item);
 
+// Whether an Image item has its picture (Image.Ready): a missing or unreadable file is not.
+bool imageLoaded(QQuickItem* image);
+
 }  // namespace mirlo::test

@@ -37,6 +37,8 @@ public:
   TestBrowser& browser() { return *browser_; }
   std::shared_ptr<SettingsKeyValueStore> store() { return store_; }
   google::GoogleTokenStorage& googleTokens() { return *googleTokens_; }
+  // The folder of the key-value store and of the identity platform's profile file.
+  QString folder() const { return scratch_.path(); }
 
   // A port on 127.0.0.1 that nothing listens on.
   static quint16 closedPort();

@@ -21,20 +21,38 @@ class PlatformServicesTest : public QObject {
 private slots:
   void init() { PlatformServices::reset(); }
 
+  // The application's own installers, in the order they install: each finds the ones before it
+  // installed, also after one of them failed.
   void installsInOrderAndGoesOnAfterAFailure() {
-    QStringList ran;
+    plugins::FakeUrlLauncher plugin;
     test::LogLines log;
-    installPlatformServices({
-        {"device information", [&] { ran << "device"; }},
-        {"paths of well-known folders",
-         [&] {
-           ran << "paths";
-           throw std::runtime_error("no home folder");
-         }},
-        {"key-value store", [&] { ran << "store"; }},
-        {"URL launcher", [&] { ran << "launcher"; }},
-    });
-    QCOMPARE(ran, QStringList({"device", "paths", "store", "launcher"}));
+    const auto installed = [] {
+      QStringList services;
+      if (PlatformServices::deviceInfo()) services << "device information";
+      if (PlatformServices::wellKnownPaths()) services << "paths of well-known folders";
+      if (PlatformServices::keyValueStore()) services << "key-value store";
+      if (PlatformServices::urlLauncher()) services << "URL launcher";
+      return services;
+    };
+    std::vector<PlatformServiceInstaller> installers =
+        platformServiceInstallers([&](const char*) -> void* { return &plugin; });
+    QList<QStringList> afterEach;
+    for (PlatformServiceInstaller& installer : installers) {
+      const bool fails = installer.name == "paths of well-known folders";
+      installer.install = [&afterEach, &installed, fails, install = std::move(installer.install)] {
+        install();
+        afterEach << installed();
+        if (fails) throw std::runtime_error("no home folder");
+      };
+    }
+    installPlatformServices(installers);
+    QCOMPARE(afterEach,
+             QList<QStringList>({{"device information"},
+                                 {"device information", "paths of well-known folders"},
+                                 {"device information", "paths of well-known folders",
+                                  "key-value store"},
+                                 {"device information", "paths of well-known folders",
+                                  "key-value store", "URL launcher"}}));
     QCOMPARE(log.lines,
              QStringList({"Could not register paths of well-known folders: no home folder"}));
   }

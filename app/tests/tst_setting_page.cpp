@@ -14,7 +14,6 @@
 #include "url_launcher.h"
 
 #include <mirlo/build_config.h>
-#include <mirlo/google_sign_in/google_sign_in.h>
 #include <mirlo/plugins/fake_url_launcher.h>
 #include <mirlo/translations/locale_settings.h>
 
@@ -53,6 +52,37 @@ class SettingPageTest : public QObject {
     QVERIFY(stack_->auth().currentUser());
     QVERIFY(QCoro::waitFor(stack_->googleTokens().load()).tokens);
     QVERIFY(QCoro::waitFor(stack_->store()->writeBool("consent", true)));
+  }
+
+  // The tokens of the signed-in user are in none of the files the application wrote: the
+  // key-value store, the identity platform's profile, anything in the configuration or cache
+  // folders (the keychain keeps its own files elsewhere).
+  void verifyNoTokenInPlainFiles() {
+    const auto google = QCoro::waitFor(stack_->googleTokens().load()).tokens;
+    QVERIFY(google);
+    const auto refresh = QCoro::waitFor(stack_->googleTokens().readRefreshToken());
+    QCOMPARE(refresh.status, SecretStore::Status::Ok);
+    const QStringList tokens = {google->accessToken, google->idToken, QString::fromUtf8(refresh.secret),
+                                QCoro::waitFor(stack_->auth().currentUser()->getIdToken())};
+    QStringList read;
+    for (const QString& folder : {stack_->folder(),
+                                  QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+                                  QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)}) {
+      QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+      while (files.hasNext()) {
+        QFile file(files.next());
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        const QByteArray content = file.readAll();
+        for (const QString& token : tokens) {
+          QVERIFY(token.size() > 20);
+          QVERIFY2(!content.contains(token.toUtf8()), qPrintable(file.fileName()));
+        }
+        read << file.fileName();
+      }
+    }
+    // The scan saw what the sign-in wrote.
+    QVERIFY2(read.contains(stack_->store()->fileName()), qPrintable(read.join(", ")));
+    QVERIFY2(read.contains(stack_->folder() + "/identity.ini"), qPrintable(read.join(", ")));
   }
 
 private slots:
@@ -204,7 +234,7 @@ private slots:
     QTRY_VERIFY(item("googleButton"));
     click(item("googleButton"));
     QTRY_COMPARE_WITH_TIMEOUT(home->content(), MyHomePageState::Content::MainFrame, 30000);
-    QVERIFY(QCoro::waitFor(stack_->googleTokens().load()).tokens);
+    verifyNoTokenInPlainFiles();
 
     QTRY_VERIFY(item("settingsButton"));
     click(item("settingsButton"));
@@ -220,14 +250,21 @@ private slots:
     QVERIFY(!QCoro::waitFor(stack_->googleTokens().load()).tokens);
   }
 
-  // Errors of either sign-out are ignored: false once, the page closes.
+  // A sign-out that fails for real (the key-value store cannot be written) changes nothing for
+  // the person: false once, the page closes, and what could be removed is gone.
   void logOutWhenSignOutsFail() {
-    SignInPlatform::setAuth(nullptr);
-    google::GoogleSignInPlatform::setInstance(nullptr);
+    signInWithGoogleAndConsent();
+    const QString storeFile = stack_->store()->fileName();
+    QVERIFY(QFile::remove(storeFile));
+    QVERIFY(QDir().mkdir(storeFile));  // a folder where the file was: no write can succeed
+    QVERIFY(!QCoro::waitFor(stack_->store()->writeBool("probe", true)));
     click(entry(0));
     QTRY_COMPARE(recorder_.calls, QList<bool>{false});
     settle();
     QCOMPARE(depth(), 1);
+    QVERIFY(!stack_->auth().currentUser());
+    QVERIFY(!QCoro::waitFor(stack_->googleTokens().load()).tokens);
+    QVERIFY(QDir().rmdir(storeFile));
   }
 };
 

@@ -145,6 +145,7 @@ private slots:
   void signedInUserWithConsentSeesTheMainFrame() {
     start(true, true);
     QTRY_VERIFY(item("mainFrame"));
+    QTRY_VERIFY(test::imageLoaded(item("appBarLogo")));
     QVERIFY(item("kindTabBar")->isVisible());
     QVERIFY(item("addButton")->isVisible());
     QVERIFY(item("testPersonalPage"));
@@ -280,21 +281,31 @@ private slots:
     QCOMPARE(after->x(), link->x() + link->width());
   }
 
+  // The loading indicator takes every click and key; when it closes, the keyboard focus is
+  // back where it was.
   void overlayTakesEveryClickWhileLoading() {
     start(false, false);
     auto* consent = root()->findChild<ConsentPageState*>("consentState");
     QVERIFY(consent);
+    QQuickItem* box = findItem(item("termsRow"), "box");
+    box->forceActiveFocus();
+    QVERIFY(box->hasActiveFocus());
     OverlayHost::instance().showLoading();
     QTRY_VERIFY(item("overlayMask")->isVisible());
     QCOMPARE(item("toastText")->property("text").toString(), QString("loading..."));
     clickIn("termsRow", "box");
+    QTest::keyClick(view_.get(), Qt::Key_Space);
+    QVERIFY(!box->hasActiveFocus());
     QVERIFY(!consent->termsAccepted());
 
-    // A toast does not block: the page below takes the click.
+    // A toast does not block: the page below takes the keys and the clicks.
     OverlayHost::instance().showSuccess("Grant Success!");
     QCOMPARE(item("toastText")->property("text").toString(), QString("Grant Success!"));
-    clickIn("termsRow", "box");
+    QVERIFY(box->hasActiveFocus());
+    QTest::keyClick(view_.get(), Qt::Key_Space);
     QVERIFY(consent->termsAccepted());
+    clickIn("termsRow", "box");
+    QVERIFY(!consent->termsAccepted());
     OverlayHost::instance().dismiss();
     QVERIFY(!item("overlayMask")->isVisible());
   }
@@ -315,11 +326,13 @@ private slots:
     Theme::instance().setDark(true);
     QCOMPARE(home()->logo().toString(), QString("qrc:/qt/qml/Mirlo/static/img/logo_white.png"));
     QCOMPARE(item("consentLogo")->property("source").toUrl(), home()->logo());
+    QTRY_VERIFY(test::imageLoaded(item("consentLogo")));
     QQuickItem* firstPiece = findItem(item("termsRow"), "link");
     QCOMPARE(firstPiece->property("color").value<QColor>(), QColor("#2196F3"));
     Theme::instance().setDark(false);
     QCOMPARE(item("consentLogo")->property("source").toUrl().toString(),
              QString("qrc:/qt/qml/Mirlo/static/img/logo_black.png"));
+    QTRY_VERIFY(test::imageLoaded(item("consentLogo")));
   }
 };
 

@@ -31,7 +31,7 @@ namespace {
 const QString kWarning = QStringLiteral("Warning:Faild to sign in.");
 const QStringList kButtons = {"googleButton", "microsoftButton", "lineButton", "kakaoButton"};
 
-enum class Outcome { Success, ProviderRefuses, WrongState, GarbageCode, PlatformDown };
+enum class Outcome { Success, ForgedAnswerFirst, ProviderRefuses, GarbageCode, PlatformDown };
 
 void useLocale(AppLocale locale) {
   TranslationRoot::provider().publish(LocaleSettings::instance().translations(locale));
@@ -51,14 +51,14 @@ class SignInPageTest : public QObject {
 
   QQuickItem* item(const QString& name) const { return findItem(view_->rootObject(), name); }
 
-  // Google and Microsoft log the error's text; LINE and Kakao only the warning.
-  void verifyOneFailureLine(const QString& button) {
+  // Google and Microsoft log the error's text, which holds errorPart; LINE and Kakao only the
+  // warning.
+  void verifyOneFailureLine(const QString& button, const QString& errorPart) {
     QCOMPARE(log_->lines.size(), 1);
     if (button == "lineButton" || button == "kakaoButton") {
       QCOMPARE(log_->lines.first(), kWarning);
     } else {
-      QVERIFY(!log_->lines.first().isEmpty());
-      QVERIFY(log_->lines.first() != kWarning);
+      QVERIFY2(log_->lines.first().contains(errorPart), qPrintable(log_->lines.first()));
     }
     // Nothing the browser carried back (code, state) reaches the log.
     for (const QUrl& answer : stack_->browser().returned) {
@@ -122,6 +122,7 @@ private slots:
       QCOMPARE(label->property("font").value<QFont>().pixelSize(), 13);
       QCOMPARE(label->property("font").value<QFont>().weight(), QFont::Bold);
       QCOMPARE(findItem(button, "icon")->width(), qreal(expected.icon));
+      QTRY_VERIFY2(test::imageLoaded(findItem(button, "icon")), expected.button);
     }
     // The logo is 100 high, then a gap of 10 before the first button.
     QQuickItem* logo = item("signInLogo");
@@ -151,8 +152,10 @@ private slots:
 
   void logoFollowsBrightness() {
     QVERIFY(item("signInLogo")->property("source").toUrl().path().endsWith("logo_black.png"));
+    QTRY_VERIFY(test::imageLoaded(item("signInLogo")));
     Theme::instance().setDark(true);
     QVERIFY(item("signInLogo")->property("source").toUrl().path().endsWith("logo_white.png"));
+    QTRY_VERIFY(test::imageLoaded(item("signInLogo")));
     // The buttons keep their colours.
     QCOMPARE(findItem(item("microsoftButton"), "face")->property("color").value<QColor>(), QColor("#4B0082"));
     QCOMPARE(findItem(item("googleButton"), "face")->property("color").value<QColor>(), QColor("#FFFFFF"));
@@ -161,27 +164,40 @@ private slots:
   void signIn_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<Outcome>("outcome");
-    const std::pair<const char*, Outcome> outcomes[] = {
-        {"success", Outcome::Success},
-        {"provider refuses", Outcome::ProviderRefuses},
-        {"wrong state", Outcome::WrongState},
-        {"garbage code", Outcome::GarbageCode},
-        {"identity platform down", Outcome::PlatformDown}};
+    QTest::addColumn<QString>("errorPart");  // of Google's or Microsoft's line
+    struct Case {
+      const char* name;
+      Outcome outcome;
+      const char* google;
+      const char* microsoft;
+    };
+    const Case cases[] = {
+        {"success", Outcome::Success, "", ""},
+        {"forged answer first", Outcome::ForgedAnswerFirst, "", ""},
+        {"provider refuses", Outcome::ProviderRefuses, "Sign-in was refused: access_denied",
+         "[PROVIDER_ERROR] Sign-in was refused: access_denied"},
+        {"garbage code", Outcome::GarbageCode, "(HTTP 400): invalid_grant",
+         "[INVALID_IDP_RESPONSE]"},
+        {"identity platform down", Outcome::PlatformDown, "[NETWORK_REQUEST_FAILED]",
+         "[NETWORK_REQUEST_FAILED]"}};
     for (const QString& button : kButtons)
-      for (const auto& [name, outcome] : outcomes)
-        QTest::addRow("%s, %s", qPrintable(button), name) << button << outcome;
+      for (const Case& c : cases)
+        QTest::addRow("%s, %s", qPrintable(button), c.name)
+            << button << c.outcome << (button == "googleButton" ? c.google : c.microsoft);
   }
 
-  // Success: a current user, nothing in the debug log, seeUser(true) once. Every failure: nobody
-  // signed in, exactly the provider's one line, seeUser(false) once.
+  // Success (also when another page sent the loopback address a forged answer first): a current
+  // user, nothing in the debug log, seeUser(true) once. Every failure: nobody signed in, exactly
+  // the provider's one line, seeUser(false) once.
   void signIn() {
     QFETCH(QString, button);
     QFETCH(Outcome, outcome);
+    QFETCH(QString, errorPart);
     TestBrowser& browser = stack_->browser();
     switch (outcome) {
       case Outcome::Success: break;
+      case Outcome::ForgedAnswerFirst: browser.forgedAnswerFirst = true; break;
       case Outcome::ProviderRefuses: browser.answerBadly(TestBrowser::BadAnswer::RefusedAtProvider); break;
-      case Outcome::WrongState: browser.answerBadly(TestBrowser::BadAnswer::ForgedState); break;
       case Outcome::GarbageCode: browser.answerBadly(TestBrowser::BadAnswer::GarbageCode); break;
       case Outcome::PlatformDown:
         stack_->reset(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(test::SignInStack::closedPort())));
@@ -189,11 +205,12 @@ private slots:
     }
     click(item(button));
     QTRY_COMPARE_WITH_TIMEOUT(recorder_.calls.size(), 1, 30000);
-    const bool success = outcome == Outcome::Success;
+    const bool success = outcome == Outcome::Success || outcome == Outcome::ForgedAnswerFirst;
     QCOMPARE(recorder_.calls, QList<bool>{success});
     QCOMPARE(stack_->auth().currentUser() != nullptr, success);
     if (success) QCOMPARE(log_->lines, QStringList());
-    else verifyOneFailureLine(button);
+    else verifyOneFailureLine(button, errorPart);
+    if (outcome == Outcome::ForgedAnswerFirst) QCOMPARE(browser.forgedStatus, 400);
     // Nothing more arrives later.
     stack_->browser().waitUntilIdle();
     QTest::qWait(50);
@@ -219,7 +236,7 @@ private slots:
     clock.advance(1s);
     QTRY_COMPARE(recorder_.calls, QList<bool>{false});
     QVERIFY(!stack_->auth().currentUser());
-    verifyOneFailureLine(button);
+    verifyOneFailureLine(button, "No answer from the browser within 60 seconds.");
   }
 
   void twoQuickTaps_data() {

@@ -106,6 +106,8 @@ private slots:
     QTest::newRow("201") << 201 << false;
     QTest::newRow("204") << 204 << false;
     QTest::newRow("302, not followed") << 302 << false;
+    QTest::newRow("307, body not sent again") << 307 << false;
+    QTest::newRow("308, body not sent again") << 308 << false;
     QTest::newRow("404") << 404 << false;
     QTest::newRow("500") << 500 << false;
   }

@@ -79,6 +79,10 @@ QCoro::Task<QJsonObject> IdentityToolkitClient::post(QUrl url, QByteArray conten
                                                      QByteArray body) {
   QNetworkRequest request(url);
   request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+  // A 307 or 308 would send the body (a refresh token, a callback address with its code) on to
+  // wherever it points: a redirect is an answer like any other status outside 2xx.
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                       QNetworkRequest::ManualRedirectPolicy);
   std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
       network_.post(request, body), [](QNetworkReply* r) { r->deleteLater(); });
   QNetworkReply* raw = reply.get();

@@ -273,6 +273,53 @@ private slots:
     QCOMPARE(keychainStatus() == mirlo::SecretStore::Status::NotFound, signedOut);
   }
 
+  // A 307 or 308 would send the body again, refresh token or callback address with its code,
+  // to wherever it points: the client follows no redirect and takes it as a refusal.
+  void redirectsAreNotFollowed_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("refresh");  // else a sign-in with the provider's answer
+    QTest::newRow("token refresh, 307") << 307 << true;
+    QTest::newRow("token refresh, 308") << 308 << true;
+    QTest::newRow("sign-in with the provider's answer, 307") << 307 << false;
+  }
+
+  void redirectsAreNotFollowed() {
+    QFETCH(int, status);
+    QFETCH(bool, refresh);
+    QHttpServer services;
+    QList<QByteArray> redirectedBodies;
+    const auto redirect = [&](const QHttpServerRequest&) {
+      QHttpServerResponse moved(static_cast<QHttpServerResponse::StatusCode>(status));
+      moved.addHeader("Location", "/elsewhere");
+      return moved;
+    };
+    services.route(QStringLiteral("/v1/token"), redirect);
+    services.route(QStringLiteral("/v1/accounts:signInWithIdp"), redirect);
+    services.route(QStringLiteral("/elsewhere"), [&](const QHttpServerRequest& request) {
+      redirectedBodies << request.body();
+      return QHttpServerResponse(QJsonObject{});
+    });
+    const quint16 port = services.listen(QHostAddress::LocalHost, 0);
+    QVERIFY(port);
+    const QUrl base(QStringLiteral("http://127.0.0.1:%1/v1").arg(port));
+    AuthEndpoints endpoints = emulator_->endpoints();
+    (refresh ? endpoints.secureToken : endpoints.identityToolkit) = base;
+    auto auth = makeAuth(endpoints);
+    QVERIFY(auth);
+
+    QString code;
+    if (refresh) {
+      QVERIFY(!signInNewGoogleUser(*auth).isEmpty());
+      code = errorOf(wait(auth->currentUser()->getIdToken(true))).code();
+    } else {
+      code = errorOf(wait(auth->signInWithIdp(QStringLiteral("http://127.0.0.1:5000/?code=abc"),
+                                              {}, QStringLiteral("session-42"))))
+                 .code();
+    }
+    QCOMPARE(code, QStringLiteral("HTTP_%1").arg(status));
+    QCOMPARE(redirectedBodies, QList<QByteArray>());
+  }
+
   // A token service that accepts the connection and never answers: after 30 s the request
   // fails as a network failure would, and the user stays signed in.
   void unansweredRefreshTimesOut() {

@@ -1,5 +1,7 @@
 #include "mirlo/google_sign_in/google_token_storage.h"
 
+#include "operation_queue.h"
+
 namespace mirlo::google {
 namespace {
 constexpr QStringView kRefreshTokenEntry = u"refresh_token";
@@ -13,7 +15,10 @@ GoogleTokenStorage::GoogleTokenStorage(QString clientId,
                                        QString service)
     : clientId_(std::move(clientId)),
       keyValueStore_(std::move(keyValueStore)),
-      secrets_(std::move(service)) {}
+      secrets_(std::move(service)),
+      queue_(std::make_unique<OperationQueue>()) {}
+
+GoogleTokenStorage::~GoogleTokenStorage() = default;
 
 // One entry per client ID and kind, so that the refresh token can go alone and another client
 // ID's entries are never touched.
@@ -22,6 +27,7 @@ QString GoogleTokenStorage::entry(QStringView name) const {
 }
 
 QCoro::Task<GoogleTokenStorage::Loaded> GoogleTokenStorage::load() const {
+  const OperationQueue::Turn turn = co_await queue_->turn();
   const QString recordEntry = entry(kTokenDataEntry);
   const SecretStore::ReadResult record = co_await secrets_.read(recordEntry);
   if (record.status == SecretStore::Status::NotFound) co_return Loaded{};
@@ -41,6 +47,7 @@ QCoro::Task<GoogleTokenStorage::Loaded> GoogleTokenStorage::load() const {
 
 QCoro::Task<std::optional<QString>> GoogleTokenStorage::save(GoogleTokenData tokens,
                                                              QString refreshToken) const {
+  const OperationQueue::Turn turn = co_await queue_->turn();
   // The record goes last: a load finds tokens only once all of them are written.
   const std::pair<QStringView, QByteArray> entries[] = {
       {kAccessTokenEntry, tokens.accessToken.toUtf8()},
@@ -62,16 +69,19 @@ QCoro::Task<std::optional<QString>> GoogleTokenStorage::save(GoogleTokenData tok
 }
 
 QCoro::Task<SecretStore::ReadResult> GoogleTokenStorage::readRefreshToken() const {
+  const OperationQueue::Turn turn = co_await queue_->turn();
   const QString key = entry(kRefreshTokenEntry);
   co_return co_await secrets_.read(key);
 }
 
 QCoro::Task<std::optional<QString>> GoogleTokenStorage::removeRefreshToken() const {
+  const OperationQueue::Turn turn = co_await queue_->turn();
   const QString key = entry(kRefreshTokenEntry);
   co_return co_await secrets_.remove(key);
 }
 
 QCoro::Task<std::optional<QString>> GoogleTokenStorage::clear() const {
+  const OperationQueue::Turn turn = co_await queue_->turn();
   // Every step runs even when an earlier one fails: a keychain that is down must not keep the
   // key-value store from being emptied, nor the other way round.
   QStringList errors;

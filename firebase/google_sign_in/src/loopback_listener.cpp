@@ -108,13 +108,11 @@ void LoopbackListener::onReadyRead(QTcpSocket* socket) {
   if (!outcome_.has_value() && server_->isListening() && target.path() == QLatin1String("/")) {
     if (expectedState_.isEmpty() ||
         callbackParameter(target, QStringLiteral("state")) != expectedState_) {
-      // Not the answer to our request (a stale tab, or another page trying to slip a code in).
+      // Not the answer to our request (a stale tab, or another local program or page trying to
+      // slip a code in or to end the sign-in): refused, and the wait goes on for the real one.
       answer(socket, 400, "Bad Request",
              QStringLiteral("This sign-in answer does not belong to MIRLO's request. "
                             "Please start the sign-in again from MIRLO."));
-      finish({Outcome::Status::StateMismatch,
-              {},
-              QStringLiteral("The browser's sign-in answer did not match the request.")});
       return;
     }
     if (QUrlQuery(target).hasQueryItem(QStringLiteral("error"))) {

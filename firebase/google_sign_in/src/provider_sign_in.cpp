@@ -15,8 +15,6 @@ QString codeFor(Status status) {
   switch (status) {
     case Status::ProviderError:
       return QStringLiteral("PROVIDER_ERROR");
-    case Status::StateMismatch:
-      return QStringLiteral("STATE_MISMATCH");
     case Status::TimedOut:
       return QStringLiteral("WEB_CONTEXT_TIMEOUT");
     case Status::Received:

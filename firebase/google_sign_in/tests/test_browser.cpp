@@ -44,6 +44,13 @@ QCoro::Task<> TestBrowser::navigate(QUrl url) {
   for (int hop = 0; hop < 20; ++hop) {
     if (url.host() == loopback.host() && url.port() == loopback.port()) {
       if (alterRedirect) url = alterRedirect(url);
+      if (forgedAnswerFirst) {
+        const QUrl forged =
+            withParameter(url, QStringLiteral("state"), QStringLiteral("forged-state"));
+        std::unique_ptr<QNetworkReply> reply(network_.get(QNetworkRequest(forged)));
+        co_await reply.get();
+        forgedStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+      }
       returned.append(url);
     }
     QNetworkRequest request(url);
@@ -90,11 +97,6 @@ void TestBrowser::answerBadly(BadAnswer answer) {
   switch (answer) {
     case BadAnswer::RefusedAtProvider:
       behaviour = Behaviour::Refuse;
-      break;
-    case BadAnswer::ForgedState:
-      alterRedirect = [](QUrl url) {
-        return withParameter(url, QStringLiteral("state"), QStringLiteral("forged-state"));
-      };
       break;
     case BadAnswer::GarbageCode:
       alterRedirect = [](QUrl url) {

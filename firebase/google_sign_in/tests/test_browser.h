@@ -1,6 +1,7 @@
 // A browser for tests: opens the sign-in address the way a person's browser would (following
 // redirects, keeping cookies) and comes back to the loopback redirect, optionally refusing at
-// the provider, never coming back, or altering the address it returns to.
+// the provider, never coming back, altering the address it returns to, or letting another page
+// send the loopback address a forged answer first.
 #pragma once
 
 #include <mirlo/google_sign_in/browser_presenter.h>
@@ -30,6 +31,10 @@ public:
   // Applied to the loopback address before the browser goes there.
   std::function<QUrl(QUrl)> alterRedirect;
   bool opens = true;  // false: the launcher reports that no browser could be opened
+  // Another page sends the loopback address an answer with a forged state just before the
+  // browser comes back with the real one.
+  bool forgedAnswerFirst = false;
+  int forgedStatus = 0;  // HTTP status the forged answer got
 
   QList<QUrl> opened;    // every address handed to the launcher
   QList<QUrl> returned;  // every loopback address the browser went to (after alterRedirect)
@@ -37,7 +42,7 @@ public:
   QString lastPage;      // that page's text
 
   // The ways a sign-in can go wrong in the browser, shared by the sign-in tests' tables.
-  enum class BadAnswer { RefusedAtProvider, ForgedState, GarbageCode, NoBrowser };
+  enum class BadAnswer { RefusedAtProvider, GarbageCode, NoBrowser };
   void answerBadly(BadAnswer answer);
 
   mirlo::google::UrlLauncher launcher();

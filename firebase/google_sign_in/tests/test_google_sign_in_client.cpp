@@ -186,23 +186,22 @@ private slots:
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("errorPart");
     QTest::newRow("person refuses at the provider") << 0 << "access_denied";
-    QTest::newRow("answer with another state") << 1 << "did not match the request";
-    QTest::newRow("garbage code") << 2 << "invalid_grant";
-    QTest::newRow("no browser") << 3 << "browser could not be opened";
+    QTest::newRow("garbage code") << 1 << "invalid_grant";
+    QTest::newRow("no browser") << 2 << "browser could not be opened";
   }
   void refusals() {
     QFETCH(int, kind);
     QFETCH(QString, errorPart);
     // The table's kinds are TestBrowser::BadAnswer in order.
-    browser_->answerBadly(static_cast<TestBrowser::BadAnswer>(kind));
+    const auto answer = static_cast<TestBrowser::BadAnswer>(kind);
+    browser_->answerBadly(answer);
     GoogleSignInClient google = client();
     const GoogleSignInResult result = signIn(google);
     verifyFailedAndClean(result, errorPart);
     QVERIFY(!result.error.contains(QStringLiteral("garbage-code-1234")));
-    // The person is told what happened, also when the attempt ended at once.
-    if (kind != 3) {
-      QVERIFY2(browser_->lastPage.contains(kind == 1 ? QStringLiteral("start the sign-in again")
-                                                     : QStringLiteral("close this window")),
+    // The browser's page tells the person the attempt is over.
+    if (answer != TestBrowser::BadAnswer::NoBrowser) {
+      QVERIFY2(browser_->lastPage.contains(QStringLiteral("close this window")),
                qPrintable(browser_->lastPage));
     }
     QVERIFY(log_.isEmpty());

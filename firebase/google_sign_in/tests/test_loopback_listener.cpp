@@ -4,6 +4,7 @@
 #include <mirlo/google_sign_in/loopback_listener.h>
 
 #include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkInterface>
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QTcpSocket>
 #include <QtTest/QTest>
@@ -33,9 +34,9 @@ Page visit(QNetworkAccessManager& network, const QUrl& listener, const QString& 
           QString::fromUtf8(reply->readAll())};
 }
 
-bool refusesConnections(quint16 port) {
+bool refusesConnections(quint16 port, const QHostAddress& host = QHostAddress::LocalHost) {
   QTcpSocket socket;
-  socket.connectToHost(QHostAddress::LocalHost, port);
+  socket.connectToHost(host, port);
   socket.waitForConnected(2000);
   return socket.state() != QAbstractSocket::ConnectedState;
 }
@@ -59,11 +60,6 @@ private slots:
     QTest::newRow("provider error")
         << "/?error=access_denied&error_description=The+person+refused.&state=s3cr3t-state"
         << Status::ProviderError << 200 << "access_denied (The person refused.)";
-    QTest::newRow("wrong state") << "/?code=stolen&state=another" << Status::StateMismatch << 400
-                                 << "did not match";
-    QTest::newRow("no state") << "/?code=stolen" << Status::StateMismatch << 400 << "did not match";
-    QTest::newRow("error with a wrong state")
-        << "/?error=access_denied&state=another" << Status::StateMismatch << 400 << "did not match";
   }
   void answersAndCloses() {
     QFETCH(QString, redirect);
@@ -77,7 +73,16 @@ private slots:
     QCOMPARE(listener.listen(), std::nullopt);
     listener.expectState(QStringLiteral("s3cr3t-state"));
     const QUrl address = listener.redirectUri();
+    const auto port = static_cast<quint16>(address.port());
     QCOMPARE(address.host(), QStringLiteral("127.0.0.1"));
+    // Bound to 127.0.0.1 alone: no other address of this machine, loopback or not, reaches it.
+    QVERIFY(!refusesConnections(port));
+    QList<QHostAddress> others = QNetworkInterface::allAddresses();
+    others << QHostAddress(QStringLiteral("127.0.0.2")) << QHostAddress::LocalHostIPv6;
+    for (const QHostAddress& other : others) {
+      if (other != QHostAddress::LocalHost)
+        QVERIFY2(refusesConnections(port, other), qPrintable(other.toString()));
+    }
     auto waiting = listener.waitForRedirect(60s);
 
     const Page page = visit(network_, address, redirect);
@@ -85,17 +90,49 @@ private slots:
 
     QCOMPARE(outcome.status, status);
     QCOMPARE(page.status, httpStatus);
-    QVERIFY(page.text.contains(status == Status::StateMismatch
-                                   ? QStringLiteral("start the sign-in again")
-                                   : QStringLiteral("close this window")));
+    QVERIFY(page.text.contains(QStringLiteral("close this window")));
     if (status == Status::Received) {
       QCOMPARE(outcome.callbackUrl, address.resolved(QUrl(redirect)));
     } else {
       QVERIFY2(outcome.error.contains(errorPart), qPrintable(outcome.error));
-      QVERIFY(!outcome.error.contains(QStringLiteral("stolen")));
     }
     QVERIFY(!listener.isListening());
-    QVERIFY(refusesConnections(static_cast<quint16>(address.port())));
+    QVERIFY(refusesConnections(port));
+  }
+
+  // Any local program or page that finds the port may send it a request: one without our state
+  // is refused, and the listener goes on waiting for the browser's real answer.
+  void aWrongStateIsRefusedAndTheWaitGoesOn_data() {
+    QTest::addColumn<QString>("forged");
+    QTest::addColumn<bool>("stateKnown");
+    QTest::newRow("code with another state") << "/?code=stolen&state=another" << true;
+    QTest::newRow("code without a state") << "/?code=stolen" << true;
+    QTest::newRow("error with another state") << "/?error=access_denied&state=another" << true;
+    QTest::newRow("before the state is known") << "/?code=early&state=s3cr3t-state" << false;
+  }
+  void aWrongStateIsRefusedAndTheWaitGoesOn() {
+    QFETCH(QString, forged);
+    QFETCH(bool, stateKnown);
+    ManualClock clock;
+    ScopedClock scoped(clock);
+    LoopbackListener listener;
+    QCOMPARE(listener.listen(), std::nullopt);
+    if (stateKnown) listener.expectState(QStringLiteral("s3cr3t-state"));
+    auto waiting = listener.waitForRedirect(60s);
+
+    const Page refused = visit(network_, listener.redirectUri(), forged);
+    QCOMPARE(refused.status, 400);
+    QVERIFY(refused.text.contains(QStringLiteral("start the sign-in again")));
+    QCoreApplication::processEvents();
+    QVERIFY(!waiting.isReady());
+    QVERIFY(listener.isListening());
+
+    listener.expectState(QStringLiteral("s3cr3t-state"));
+    const QString real = QStringLiteral("/?code=real&state=s3cr3t-state");
+    QCOMPARE(visit(network_, listener.redirectUri(), real).status, 200);
+    const LoopbackListener::Outcome outcome = QCoro::waitFor(std::move(waiting));
+    QCOMPARE(outcome.status, Status::Received);
+    QCOMPARE(outcome.callbackUrl, listener.redirectUri().resolved(QUrl(real)));
   }
 
   void otherPathsDoNotEndTheWait() {
@@ -119,7 +156,11 @@ private slots:
     const auto port = static_cast<quint16>(listener.redirectUri().port());
     auto waiting = listener.waitForRedirect(60s);
 
-    clock.advance(59s);
+    clock.advance(30s);
+    // A forged answer on the way neither ends the wait nor moves its end.
+    const QString forged = QStringLiteral("/?code=stolen&state=another");
+    QCOMPARE(visit(network_, listener.redirectUri(), forged).status, 400);
+    clock.advance(29s);
     QCoreApplication::processEvents();
     QVERIFY(!waiting.isReady());
     QVERIFY(listener.isListening());
@@ -155,12 +196,6 @@ private slots:
     QVERIFY(listener.isListening());
   }
 
-  void nothingIsAcceptedBeforeTheStateIsKnown() {
-    LoopbackListener listener;
-    QCOMPARE(listener.listen(), std::nullopt);
-    QCOMPARE(visit(network_, listener.redirectUri(), QStringLiteral("/?code=c")).status, 400);
-    QCOMPARE(QCoro::waitFor(listener.waitForRedirect(60s)).status, Status::StateMismatch);
-  }
 };
 
 QTEST_GUILESS_MAIN(TestLoopbackListener)

@@ -141,11 +141,9 @@ private slots:
     QTest::addColumn<QString>("messagePart");
     QTest::newRow("person refuses at the provider") << 0 << "PROVIDER_ERROR"
                                                     << "access_denied";
-    QTest::newRow("answer with another state") << 1 << "STATE_MISMATCH"
-                                               << "did not match";
-    QTest::newRow("garbage code, refused by the platform") << 2 << "INVALID_IDP_RESPONSE"
+    QTest::newRow("garbage code, refused by the platform") << 1 << "INVALID_IDP_RESPONSE"
                                                            << "refused";
-    QTest::newRow("no browser") << 3 << "WEB_CONTEXT_UNAVAILABLE"
+    QTest::newRow("no browser") << 2 << "WEB_CONTEXT_UNAVAILABLE"
                                 << "browser could not be opened";
   }
   void failures() {

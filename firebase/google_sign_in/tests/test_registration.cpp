@@ -75,9 +75,30 @@ private slots:
     QVERIFY(loaded.tokens.has_value());
     QCOMPARE(*loaded.tokens, tokens);
     QCOMPARE(refreshToken(clientId_), QByteArray("refresh-a"));
-    // Nothing of it lands in the settings file.
-    QFile ini(store_->fileName());
-    if (ini.open(QIODevice::ReadOnly)) QVERIFY(!ini.readAll().contains("access-a"));
+  }
+
+  // Two sign-ins, or a sign-out during a sign-in's save, end as if one had run after the other:
+  // never a mixed set of tokens, never tokens left after the sign-out.
+  void overlappingOperationsRunOneAfterAnother_data() {
+    QTest::addColumn<bool>("signOutFirst");
+    QTest::newRow("sign-out during a save") << false;
+    QTest::newRow("save during a sign-out") << true;
+  }
+  void overlappingOperationsRunOneAfterAnother() {
+    QFETCH(bool, signOutFirst);
+    const GoogleTokenStorage shared(clientId_, store_, service_);
+    const GoogleTokenData tokens = someTokens(QStringLiteral("a"));
+    const QString refresh = QStringLiteral("refresh-a");
+    // Both are under way before either has written anything.
+    auto first = signOutFirst ? shared.clear() : shared.save(tokens, refresh);
+    auto second = signOutFirst ? shared.save(tokens, refresh) : shared.clear();
+    QCOMPARE(QCoro::waitFor(std::move(first)), std::nullopt);
+    QCOMPARE(QCoro::waitFor(std::move(second)), std::nullopt);
+
+    const auto loaded = QCoro::waitFor(shared.load());
+    QCOMPARE(loaded.tokens.has_value(), signOutFirst);
+    if (signOutFirst) QCOMPARE(*loaded.tokens, tokens);
+    QCOMPARE(refreshToken(clientId_), signOutFirst ? refresh.toUtf8() : QByteArray());
   }
 
   void registrationRemovesOnlyThisClientsRefreshToken_data() {

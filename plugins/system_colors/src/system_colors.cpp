@@ -3,8 +3,9 @@
 namespace mirlo::plugins {
 
 void SystemColors::update(bool dark) {
-  if (dark == dark_)
+  if (answered_ && dark == dark_)
     return;
+  answered_ = true;
   dark_ = dark;
   emit darkChanged(dark);
 }

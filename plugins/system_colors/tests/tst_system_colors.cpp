@@ -24,18 +24,24 @@ private slots:
     FakePortal portal(colorScheme);
     QVERIFY(portal.start());
     mirlo::plugins::PortalSystemColors reader;
-    QTRY_COMPARE(portal.reads, 1);
-    QTRY_COMPARE(reader.isDark(), prefersDark);
+    QVERIFY(!reader.hasAnswered());
+    QSignalSpy announced(&reader, &mirlo::plugins::SystemColors::darkChanged);
+    QTRY_VERIFY(reader.hasAnswered());
+    QCOMPARE(portal.reads, 1);
+    QCOMPARE(reader.isDark(), prefersDark);
+    // Also an answer that keeps the default (light) is announced: the application applies the
+    // first answer at once and fades only later changes.
+    QCOMPARE(announced.count(), 1);
   }
 
   void followsChangesWhileRunning() {
     FakePortal portal(2);
     QVERIFY(portal.start());
     mirlo::plugins::PortalSystemColors reader;
+    QTRY_VERIFY(reader.hasAnswered());
     QList<bool> heard;
     auto subscription = connect(&reader, &mirlo::plugins::SystemColors::darkChanged, this,
                                 [&](bool dark) { heard.append(dark); });
-    QTRY_COMPARE(portal.reads, 1);
 
     portal.setColorScheme(1);
     QTRY_COMPARE(heard, QList<bool>{true});
@@ -58,7 +64,7 @@ private slots:
     FakePortal portal(2);
     QVERIFY(portal.start());
     mirlo::plugins::PortalSystemColors reader;
-    QTRY_COMPARE(portal.reads, 1);
+    QTRY_VERIFY(reader.hasAnswered());
     QDBusConnection impostor = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "other");
     QList<bool> heard;
     connect(&reader, &mirlo::plugins::SystemColors::darkChanged, this,
@@ -77,6 +83,7 @@ private slots:
     mirlo::plugins::PortalSystemColors reader;
     QTest::qWait(200);
     QVERIFY(!reader.isDark());
+    QVERIFY(!reader.hasAnswered());
   }
 
   void registersThroughTheEngine() {

@@ -1,6 +1,8 @@
 // Token storage of the desktop Google sign-in client for one OAuth client ID. The tokens live in
 // the operating system's keychain (never a plain file); the client's sign-out also empties the
-// application's key-value store, which is set up beside it.
+// application's key-value store, which is set up beside it. A save or a clear writes several
+// entries with a wait between each: the operations of one storage run one after another, so
+// that two sign-ins, or a sign-out during a sign-in, never leave a mixed set behind.
 #pragma once
 
 #include "mirlo/google_sign_in/google_tokens.h"
@@ -15,6 +17,8 @@
 
 namespace mirlo::google {
 
+class OperationQueue;
+
 class GoogleTokenStorage {
 public:
   // The keychain service under which every client ID's entries are kept.
@@ -27,6 +31,7 @@ public:
 
   GoogleTokenStorage(QString clientId, std::shared_ptr<KeyValueStore> keyValueStore,
                      QString service = QString::fromLatin1(kDefaultService));
+  ~GoogleTokenStorage();
 
   const QString& clientId() const { return clientId_; }
 
@@ -46,6 +51,7 @@ private:
   QString clientId_;
   std::shared_ptr<KeyValueStore> keyValueStore_;
   SecretStore secrets_;
+  std::unique_ptr<OperationQueue> queue_;
 };
 
 }  // namespace mirlo::google

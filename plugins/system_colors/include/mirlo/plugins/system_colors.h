@@ -28,20 +28,25 @@ class MIRLO_SYSTEM_COLORS_EXPORT SystemColors : public QObject {
   // True when the system asks applications for dark colours; false for light or no preference
   // (also while the system's answer is on its way, or when there is none).
   Q_PROPERTY(bool dark READ isDark NOTIFY darkChanged)
+  // False until the system's first answer has arrived: until then "dark" is only the default.
+  // The first answer is announced through darkChanged too, also when it keeps the default.
+  Q_PROPERTY(bool answered READ hasAnswered NOTIFY darkChanged)
 
 public:
   bool isDark() const { return dark_; }
+  bool hasAnswered() const { return answered_; }
 
 signals:
   void darkChanged(bool dark);
 
 protected:
   using QObject::QObject;
-  // Records what the system reported; only an actual change is announced.
+  // Records what the system reported; the first answer and every actual change are announced.
   void update(bool dark);
 
 private:
   bool dark_ = false;
+  bool answered_ = false;
 };
 
 // The reader the host registered with the engine, or null.
