@@ -19,6 +19,10 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
+#include <sys/prctl.h>
+
+#include <csignal>
+
 namespace {
 
 constexpr auto kEmulator = "http://127.0.0.1:9099";
@@ -194,6 +198,9 @@ class JourneyTest : public QObject {
     log_.clear();
     app_.setProcessEnvironment(environment());
     app_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Should this test end without its clean-up (QTest's watchdog aborts it), the application
+    // ends too: left running it would hold ctest's output pipe, and the suite would wait for it.
+    app_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
     app_.start(QStringLiteral(MIRLO_EXECUTABLE), {});
     QVERIFY2(app_.waitForStarted(30000), qPrintable(app_.errorString()));
     QElapsedTimer clock;
@@ -217,8 +224,12 @@ class JourneyTest : public QObject {
   }
 
   // Waits until every label is on the screen; returns the words then on it.
+  // Settled: the labels must stand still, as for a click; Passing: a toast shown for 2 s is
+  // taken at its first reading.
+  enum class Placement { Settled, Passing };
+
   QList<ScreenWord> waitForScreen(const QStringList& labels, const QString& picture,
-                                  int timeoutMs = kScreenTimeoutMs) {
+                                  int timeoutMs = kScreenTimeoutMs, Placement placement = Placement::Settled) {
     QElapsedTimer clock;
     clock.start();
     QList<ScreenWord> words;
@@ -230,7 +241,7 @@ class JourneyTest : public QObject {
       QList<std::optional<QRect>> places;
       for (const QString& label : labels) places << ScreenReader::find(words, label);
       const bool allShown = std::all_of(places.begin(), places.end(), [](const auto& place) { return place.has_value(); });
-      if (allShown && places == lastPlaces) {
+      if (allShown && (placement == Placement::Passing || places == lastPlaces)) {
         reader_.save(window_, picture);
         return words;
       }
@@ -578,7 +589,8 @@ private slots:
     // a thin outline escapes the reader).
     STEP(click(QPoint(size.width() / 2, size.height() - 76)));
     // 5 s for each of the two laps and 2 s more, then the answer.
-    words = waitForScreen({QStringLiteral("Grant Success!")}, QStringLiteral("entry-success"));
+    words = waitForScreen({QStringLiteral("Grant Success!")}, QStringLiteral("entry-success"), kScreenTimeoutMs,
+                          Placement::Passing);
     QVERIFY2(!words.isEmpty(), "no success toast");
 
     STEP(expectMainFrame(QStringLiteral("entry-back-home")));
