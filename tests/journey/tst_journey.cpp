@@ -246,7 +246,8 @@ class JourneyTest : public QObject {
         return words;
       }
       lastPlaces = allShown ? places : QList<std::optional<QRect>>();
-      QTest::qWait(allShown ? 100 : 250);
+      // A passing label is read again at once: each reading takes about a second, the toast two.
+      QTest::qWait(placement == Placement::Passing ? 0 : allShown ? 100 : 250);
     }
     reader_.save(window_, picture + QStringLiteral("-timeout"));
     QStringList seen;
