@@ -54,6 +54,14 @@ QQuickItem* findItem(QQuickItem* root, const QString& objectName) {
   return nullptr;
 }
 
+QQuickItem* findNamedItem(QQuickItem* root, const QString& objectName) {
+  QQuickItem* item = findItem(root, objectName);
+  if (!item) qWarning("no item %s", qPrintable(objectName));
+  return item;
+}
+
+QString itemText(QQuickItem* item) { return item ? item->property("text").toString() : QString(); }
+
 void click(QQuickItem* item) {
   const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
   QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());

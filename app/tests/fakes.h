@@ -48,6 +48,12 @@ std::unique_ptr<QQuickView> showApp(QSize size = QSize(1280, 720));
 // The first item below root with the object name; nullptr when there is none.
 QQuickItem* findItem(QQuickItem* root, const QString& objectName);
 
+// findItem, with a warning naming the object when there is none (for tests that read on).
+QQuickItem* findNamedItem(QQuickItem* root, const QString& objectName);
+
+// The item's "text" property; empty for nullptr.
+QString itemText(QQuickItem* item);
+
 // Clicks the middle of item through its window.
 void click(QQuickItem* item);
 

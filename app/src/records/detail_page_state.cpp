@@ -101,6 +101,8 @@ QCoro::Task<> DetailPageState::deleteAndClose() {
   } catch (const std::exception& error) {
     // No token or no answer: the page stays and shows nothing; the debug log says why.
     debugLog(QStringLiteral("Delete not done: %1").arg(QString::fromUtf8(error.what())));
+  } catch (...) {
+    debugLog(QStringLiteral("Delete not done: an unknown failure"));
   }
   if (!self) co_return;
   self->deleting_ = false;

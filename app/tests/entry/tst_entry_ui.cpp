@@ -21,13 +21,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QQuickItem* find(QQuickItem* root, const QString& name) {
-  QQuickItem* item = test::findItem(root, name);
-  if (!item) qWarning("no item %s", qPrintable(name));
-  return item;
-}
-
-QString text(QQuickItem* item) { return item ? item->property("text").toString() : QString(); }
+const auto find = test::findNamedItem;
+const auto text = test::itemText;
 
 QString field(int lap, int part) { return QStringLiteral("lapField%1_%2").arg(lap).arg(part); }
 

@@ -16,13 +16,8 @@ using namespace mirlo;
 
 namespace {
 
-QQuickItem* find(QQuickItem* root, const QString& name) {
-  QQuickItem* item = test::findItem(root, name);
-  if (!item) qWarning("no item %s", qPrintable(name));
-  return item;
-}
-
-QString text(QQuickItem* item) { return item ? item->property("text").toString() : QString(); }
+const auto find = test::findNamedItem;
+const auto text = test::itemText;
 
 // The dates of the cards a list has made, top to bottom.
 QStringList cardDates(QQuickItem* list) {
