@@ -1,12 +1,12 @@
 #include "app_startup_steps.h"
 
-#include "src/current_user.h"
 #include "src/module_registration.h"
-#include "src/oauth.h"
+#include "src/out.h"
 #include "src/platform_services.h"
+#include "src/session/firebase_identity.h"
+#include "src/session/session.h"
 #include "src/theme.h"
 #include "src/translation_root.h"
-#include "src/url_launcher.h"
 
 #include <mirlo/app_interface.h>
 #include <mirlo/build_config.h>
@@ -32,7 +32,7 @@ void AppStartupSteps::initializeToolkitBindings() {
 void AppStartupSteps::useDeviceLocale() { LocaleSettings::instance().useDeviceLocale(); }
 
 QCoro::Task<> AppStartupSteps::initializeFirebase(const firebase::FirebaseOptions& options) {
-  CurrentUser::setSource({});  // nobody is signed in until the identity platform says so
+  Session::instance().attach(nullptr);  // nobody is signed in until the identity platform says so
   plugins::FirebaseCore* core = plugins::findFirebaseCore(engine_);
   if (!core) throw std::runtime_error("the \"firebase_core\" plug-in is not registered");
   firebase::FirebaseApp* app = co_await core->initializeApp(options);
@@ -43,19 +43,14 @@ QCoro::Task<> AppStartupSteps::initializeFirebase(const firebase::FirebaseOption
                                     QUrl(QString::fromUtf8(config::SECURE_TOKEN_URL))};
   // No network is used here: the client only brings back the user kept from the last run.
   co_await auth->initialize(*app, std::move(endpoints));
-  CurrentUser::setSource([auth] { return auth->instance() && auth->instance()->currentUser(); });
-  SignInPlatform::setAuth(auth->instance());  // the sign-in flows and the log-out use it
+  Session::instance().attach(std::make_unique<FirebaseIdentity>(auth->instance()));
 }
 
 QCoro::Task<> AppStartupSteps::registerGoogleSignIn() {
   google::GoogleSignInRegistration registration;
   registration.clientId = QString::fromUtf8(config::GOOGLE_CLIENT_ID);
   registration.keyValueStore = PlatformServices::sharedKeyValueStore();
-  // The authorisation address goes to the user's default browser (the launcher's default mode).
-  registration.urlLauncher = google::presentWith([](const QUrl& address) {
-    UrlLauncher* launcher = PlatformServices::urlLauncher();
-    return launcher && launcher->launch(address, QString());
-  });
+  registration.urlLauncher = systemBrowser();
   co_await google::registerGoogleSignIn(std::move(registration));
 }
 

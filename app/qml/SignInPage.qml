@@ -40,7 +40,7 @@ Page {
         ProviderButton {
             objectName: "googleButton"
             anchors.horizontalCenter: parent.horizontalCenter
-            provider: SignInPageState.Google
+            provider: Session.Google
             text: page.texts.auth_google
             faceColor: "#FFFFFF"
             labelColor: "#000000"
@@ -50,7 +50,7 @@ Page {
         ProviderButton {
             objectName: "microsoftButton"
             anchors.horizontalCenter: parent.horizontalCenter
-            provider: SignInPageState.Microsoft
+            provider: Session.Microsoft
             text: page.texts.auth_microsoft
             faceColor: "#4B0082"
             labelColor: "#FFFFFF"
@@ -60,7 +60,7 @@ Page {
         ProviderButton {
             objectName: "lineButton"
             anchors.horizontalCenter: parent.horizontalCenter
-            provider: SignInPageState.Line
+            provider: Session.Line
             text: page.texts.auth_line
             faceColor: "#06C755"
             labelColor: "#FFFFFF"
@@ -70,7 +70,7 @@ Page {
         ProviderButton {
             objectName: "kakaoButton"
             anchors.horizontalCenter: parent.horizontalCenter
-            provider: SignInPageState.Kakao
+            provider: Session.Kakao
             text: page.texts.auth_kakao
             faceColor: "#FFDE00"
             labelColor: "#000000"

@@ -1,9 +1,9 @@
 #include "my_home_page_state.h"
 
 #include "assets.h"
-#include "current_user.h"
 #include "kind_tab_labels.h"
 #include "platform_services.h"
+#include "session/session.h"
 
 #include <mirlo/debug_log.h>
 #include <mirlo/key_value_store.h>
@@ -13,7 +13,7 @@
 namespace mirlo {
 
 MyHomePageState::MyHomePageState(QObject* parent)
-    : MyHomePageState(PlatformServices::keyValueStore(), &CurrentUser::present,
+    : MyHomePageState(PlatformServices::keyValueStore(), [] { return Session::instance().signedIn(); },
                       currentKindTabLabels(), parent) {}
 
 MyHomePageState::MyHomePageState(KeyValueStore* store, std::function<bool()> userSignedIn,

@@ -1,8 +1,7 @@
 #include "oauth.h"
 
 #include "error_and_warning.h"
-#include "platform_services.h"
-#include "url_launcher.h"
+#include "session/session.h"
 
 #include <mirlo/debug_log.h>
 #include <mirlo/firebase/firebase_auth.h>
@@ -15,18 +14,8 @@
 namespace mirlo {
 namespace {
 
-firebase::FirebaseAuth*& installedAuth() {
-  static firebase::FirebaseAuth* auth = nullptr;
-  return auth;
-}
-
-google::UrlLauncher& installedBrowser() {
-  static google::UrlLauncher browser;
-  return browser;
-}
-
 firebase::FirebaseAuth& requireAuth() {
-  firebase::FirebaseAuth* auth = SignInPlatform::auth();
+  firebase::FirebaseAuth* auth = Session::instance().identityClient();
   if (!auth) throw std::runtime_error("The identity platform has not been initialised.");
   return *auth;
 }
@@ -49,25 +38,13 @@ QString errorText(const std::exception_ptr& error) {
 
 // No scopes and no custom parameters: the provider's defaults are all the flows ask for.
 QCoro::Task<> signInWithProvider(const char* providerId) {
-  google::ProviderSignIn signIn(requireAuth(), SignInPlatform::browser());
+  google::ProviderSignIn signIn(requireAuth(), Session::instance().browser());
   // Named, not a temporary inside co_await: GCC 12 destroys such temporaries twice.
   google::OAuthProvider provider{QString::fromLatin1(providerId), {}, {}};
   co_await signIn.signInWithProvider(std::move(provider));
 }
 
 }  // namespace
-
-firebase::FirebaseAuth* SignInPlatform::auth() { return installedAuth(); }
-void SignInPlatform::setAuth(firebase::FirebaseAuth* auth) { installedAuth() = auth; }
-google::UrlLauncher SignInPlatform::browser() {
-  if (installedBrowser()) return installedBrowser();
-  // The person's default browser, as for the Google client (the launcher's default mode).
-  return google::presentWith([](const QUrl& address) {
-    auto* launcher = PlatformServices::urlLauncher();
-    return launcher && launcher->launch(address, QString());
-  });
-}
-void SignInPlatform::setBrowser(google::UrlLauncher browser) { installedBrowser() = std::move(browser); }
 
 QCoro::Task<> signInWithGoogle() {
   try {

@@ -3,13 +3,7 @@
 // failure ends in exactly one debug-log line. Flows keep nothing between calls and may overlap.
 #pragma once
 
-#include <mirlo/google_sign_in/browser_presenter.h>
-
 #include <qcoro/qcorotask.h>
-
-namespace mirlo::firebase {
-class FirebaseAuth;
-}
 
 namespace mirlo {
 
@@ -18,19 +12,6 @@ namespace mirlo {
 inline constexpr char kMicrosoftProviderId[] = "microsoft.com";
 inline constexpr char kLineProviderId[] = "oidc.line";
 inline constexpr char kKakaoProviderId[] = "oidc.kakao";
-
-// The process's identity platform (the Firebase Authentication client of the default application
-// instance) and the browser its provider sign-ins open. Start-up installs the identity platform;
-// tests install both.
-class SignInPlatform {
-public:
-  // nullptr while none is installed.
-  static firebase::FirebaseAuth* auth();
-  static void setAuth(firebase::FirebaseAuth* auth);
-  // The installed browser; without one, the application's URL launcher (the system browser).
-  static google::UrlLauncher browser();
-  static void setBrowser(google::UrlLauncher browser);
-};
 
 QCoro::Task<> signInWithGoogle();
 QCoro::Task<> signInWithMicrosoft();

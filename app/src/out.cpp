@@ -27,6 +27,13 @@ QCoro::Task<> openhUrl(QUrl address) {
   debugLog(QStringLiteral("Cannot launch url: ") + address.toString());
 }
 
+google::UrlLauncher systemBrowser() {
+  return google::presentWith([](const QUrl& address) {
+    UrlLauncher* launcher = PlatformServices::urlLauncher();
+    return launcher && launcher->launch(address, QString());
+  });
+}
+
 QUrl Out::termsOfUse() { return documentationPage("termsOfUse"); }
 QUrl Out::privacyPolicy() { return documentationPage("privacyPolicy"); }
 QUrl Out::termsDocument() { return QUrl(QString::fromUtf8(config::TERMS_DOCUMENT_URL)); }

@@ -5,6 +5,8 @@
 #include <QtCore/QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include <mirlo/google_sign_in/browser_presenter.h>
+
 #include <qcoro/qcorotask.h>
 
 namespace mirlo {
@@ -13,6 +15,10 @@ namespace mirlo {
 // address in a new browser window without waiting for the outcome, otherwise writes
 // "Cannot launch url: <address>" to the debug log. Nothing is shown to the user.
 QCoro::Task<> openhUrl(QUrl address);
+
+// The person's default browser through the installed URL launcher (its default mode), as the
+// sign-in clients take a browser.
+google::UrlLauncher systemBrowser();
 
 // The external addresses (fixed at build time) and openhUrl for the screens.
 class Out : public QObject {

@@ -1,9 +1,8 @@
 #include "setting_page_state.h"
 
-#include "oauth.h"
 #include "out.h"
+#include "session/session.h"
 
-#include <mirlo/firebase/firebase_auth.h>
 #include <mirlo/google_sign_in/google_sign_in.h>
 
 #include <QtCore/QPointer>
@@ -17,10 +16,6 @@ QVariantMap entry(SettingPageState::Entry entry, const char* titleKey, const cha
           {QStringLiteral("titleKey"), QString::fromLatin1(titleKey)},
           {QStringLiteral("title"), QString::fromLatin1(title)},
           {QStringLiteral("glyph"), QString::fromLatin1(glyph)}};
-}
-
-QCoro::Task<> signOutOfIdentityPlatform() {
-  if (firebase::FirebaseAuth* auth = SignInPlatform::auth()) co_await auth->signOut();
 }
 
 QCoro::Task<> signOutOfGoogle() {
@@ -75,7 +70,7 @@ QCoro::Task<> SettingPageState::logOut() {
   // Both start at once. The controller shows the sign-in page only once the identity platform
   // has no current user, so its sign-out is awaited before false is handed over; the Google
   // client's is awaited too, so that the key-value store is empty by then.
-  QCoro::Task<> identityPlatform = signOutOfIdentityPlatform();
+  QCoro::Task<> identityPlatform = Session::instance().signOut();
   QCoro::Task<> googleClient = signOutOfGoogle();
   try {
     co_await std::move(identityPlatform);

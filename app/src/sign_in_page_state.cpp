@@ -1,9 +1,5 @@
 #include "sign_in_page_state.h"
 
-#include "oauth.h"
-
-#include <mirlo/firebase/firebase_auth.h>
-
 namespace mirlo {
 
 SeeUser seeUserFromJs(const QJSValue& function) {
@@ -12,9 +8,7 @@ SeeUser seeUserFromJs(const QJSValue& function) {
 }
 
 void judgeLogined(const SeeUser& seeUser) {
-  const firebase::FirebaseAuth* auth = SignInPlatform::auth();
-  const bool signedIn = auth && auth->currentUser();
-  if (seeUser) seeUser(signedIn);
+  if (seeUser) seeUser(Session::instance().signedIn());
 }
 
 void SignInPageState::setSeeUser(const QJSValue& function) {
@@ -29,18 +23,13 @@ void SignInPageState::setSeeUser(SeeUser seeUser) {
   emit seeUserChanged();
 }
 
-void SignInPageState::signIn(Provider provider) {
+void SignInPageState::signIn(Session::Provider provider) {
   // The task runs on by itself; QCoro frees it when it ends.
   [[maybe_unused]] QCoro::Task<> running = signInAndJudge(provider, seeUser_);
 }
 
-QCoro::Task<> SignInPageState::signInAndJudge(Provider provider, SeeUser seeUser) {
-  switch (provider) {
-    case Provider::Google: co_await signInWithGoogle(); break;
-    case Provider::Microsoft: co_await signInWithMicrosoft(); break;
-    case Provider::Line: co_await signInWithLINE(); break;
-    case Provider::Kakao: co_await signInWithKakao(); break;
-  }
+QCoro::Task<> SignInPageState::signInAndJudge(Session::Provider provider, SeeUser seeUser) {
+  co_await Session::instance().signIn(provider);
   judgeLogined(seeUser);
 }
 

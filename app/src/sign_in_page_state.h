@@ -3,6 +3,8 @@
 // nothing else; taps are never blocked, so two taps run two flows and give two answers.
 #pragma once
 
+#include "session/session.h"
+
 #include <QtCore/QObject>
 #include <QtQml/QJSValue>
 #include <QtQml/qqmlregistration.h>
@@ -19,7 +21,7 @@ using SeeUser = std::function<void(bool signedIn)>;
 // Wraps a JavaScript function(bool) handed over by QML; an empty callback when it is none.
 SeeUser seeUserFromJs(const QJSValue& function);
 
-// Calls seeUser(true) when the identity platform has a current user, seeUser(false) otherwise.
+// Calls seeUser(true) when the session has a signed-in user, seeUser(false) otherwise.
 void judgeLogined(const SeeUser& seeUser);
 
 class SignInPageState : public QObject {
@@ -29,9 +31,6 @@ class SignInPageState : public QObject {
   Q_PROPERTY(QJSValue seeUser READ seeUser WRITE setSeeUser NOTIFY seeUserChanged)
 
 public:
-  enum class Provider { Google, Microsoft, Line, Kakao };
-  Q_ENUM(Provider)
-
   using QObject::QObject;
 
   QJSValue seeUser() const { return seeUserJs_; }
@@ -40,11 +39,11 @@ public:
   void setSeeUser(SeeUser seeUser);
 
   // A tap on a provider's button: starts its flow and returns at once.
-  Q_INVOKABLE void signIn(mirlo::SignInPageState::Provider provider);
+  Q_INVOKABLE void signIn(mirlo::Session::Provider provider);
 
   // The flow of provider, then judgeLogined with seeUser. Uses nothing of the page, so that a
   // flow that outlives the page (another flow signed the user in meanwhile) still answers.
-  static QCoro::Task<> signInAndJudge(Provider provider, SeeUser seeUser);
+  static QCoro::Task<> signInAndJudge(Session::Provider provider, SeeUser seeUser);
 
 signals:
   void seeUserChanged();

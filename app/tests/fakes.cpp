@@ -11,6 +11,31 @@
 
 namespace mirlo::test {
 
+StandInIdentity::StandInIdentity(bool signedIn, IdTokenSource tokens)
+    : signedIn_(signedIn), tokens_(std::move(tokens)) {}
+
+StandInIdentity& StandInIdentity::attach(bool signedIn, IdTokenSource tokens) {
+  auto identity = std::make_unique<StandInIdentity>(signedIn, std::move(tokens));
+  StandInIdentity& attached = *identity;
+  Session::instance().attach(std::move(identity));
+  return attached;
+}
+
+void StandInIdentity::setSignedIn(bool signedIn) {
+  signedIn_ = signedIn;
+  emit userChanged();
+}
+
+QCoro::Task<std::optional<QString>> StandInIdentity::idToken(bool forceRefresh) {
+  if (!signedIn_ || !tokens_) co_return std::nullopt;
+  co_return co_await tokens_(forceRefresh);
+}
+
+QCoro::Task<> StandInIdentity::signOut() {
+  setSignedIn(false);
+  co_return;
+}
+
 QCoro::Task<bool> FakeKeyValueStore::open() { co_return !openFails; }
 
 QCoro::Task<KeyValueStore::BoolRead> FakeKeyValueStore::readBool(QString key) {

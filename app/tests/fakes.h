@@ -1,6 +1,8 @@
 // Stand-ins for the platform services and a window that shows the real scene, for the tests.
 #pragma once
 
+#include "session/session.h"
+
 #include <mirlo/debug_log.h>
 #include <mirlo/key_value_store.h>
 
@@ -30,6 +32,25 @@ public:
   QCoro::Task<BoolRead> readBool(QString key) override;
   QCoro::Task<bool> writeBool(QString key, bool value) override;
   QCoro::Task<bool> clear() override;
+};
+
+// An identity platform whose user the test signs in and out; its tokens come from the given
+// source (none: no token).
+class StandInIdentity final : public Identity {
+public:
+  explicit StandInIdentity(bool signedIn, IdTokenSource tokens = {});
+  // Attaches a stand-in to the application's session and returns it (the session owns it).
+  static StandInIdentity& attach(bool signedIn, IdTokenSource tokens = {});
+
+  void setSignedIn(bool signedIn);
+  bool hasUser() const override { return signedIn_; }
+  QCoro::Task<std::optional<QString>> idToken(bool forceRefresh) override;
+  QCoro::Task<> signOut() override;
+  firebase::FirebaseAuth* client() const override { return nullptr; }
+
+private:
+  bool signedIn_;
+  IdTokenSource tokens_;
 };
 
 // Debug-log lines written while the object lives.

@@ -13,10 +13,8 @@
 #include "backend.h"
 #include "fake_backend.h"
 #include "fakes.h"
-#include "id_token.h"
 #include "sample_swims.h"
 
-#include "current_user.h"
 #include "overlay_host.h"
 #include "platform_services.h"
 #include "theme.h"
@@ -110,7 +108,6 @@ int main(int argc, char** argv) {
   if (screen != "consent") store->values.insert("consent", true);
   PlatformServices::setKeyValueStore(std::move(store));
   const bool signedIn = screen != "consent" && screen != "signin";
-  CurrentUser::setSource([signedIn] { return signedIn; });
   Theme::instance().setDark(args[2] == "dark");
   LocaleSettings::instance().useDeviceLocale();
   // The entry form's day and waits.
@@ -121,7 +118,7 @@ int main(int argc, char** argv) {
   Backend::setInstance(&backend);
   test::FakeTokens tokens;
   tokens.requests.automaticAnswer = QStringLiteral("token");
-  setScreensIdTokenSource(tokens.source());
+  test::StandInIdentity::attach(signedIn, tokens.source());
 
   // The card of 30 splits is taller than the usual window.
   auto view = test::showApp(screen == "card1500" ? QSize(1280, 960) : QSize(1280, 720));

@@ -1,6 +1,7 @@
 #include "sign_in_stack.h"
 
-#include "oauth.h"
+#include "session/firebase_identity.h"
+#include "session/session.h"
 
 #include <mirlo/firebase/testing/auth_emulator.h>
 #include <mirlo/google_sign_in/google_sign_in.h>
@@ -47,8 +48,8 @@ SignInStack::SignInStack()
 
 SignInStack::~SignInStack() {
   google::GoogleSignInPlatform::setInstance(nullptr);
-  SignInPlatform::setAuth(nullptr);
-  SignInPlatform::setBrowser({});
+  Session::instance().attach(nullptr);
+  Session::instance().setBrowser({});
   if (googleTokens_) QCoro::waitFor(googleTokens_->clear());
   if (auth_) QCoro::waitFor(auth_->signOut());
 }
@@ -58,13 +59,13 @@ void SignInStack::reset(QUrl identityPlatform) {
   firebase::AuthPersistence persistence;
   persistence.keychainService = keychainService_;
   persistence.profileFile = scratch_.filePath(QStringLiteral("identity.ini"));
-  SignInPlatform::setAuth(nullptr);
+  Session::instance().attach(nullptr);
   auth_ = QCoro::waitFor(firebase::FirebaseAuth::create(
       *app_, endpointsAt(identityPlatform.isEmpty() ? facade_ : identityPlatform), persistence));
-  SignInPlatform::setAuth(auth_.get());
+  Session::instance().attach(std::make_unique<FirebaseIdentity>(auth_.get()));
 
   browser_ = std::make_unique<TestBrowser>();
-  SignInPlatform::setBrowser(browser_->launcher());
+  Session::instance().setBrowser(browser_->launcher());
 
   QCoro::waitFor(store_->open());
   QCoro::waitFor(googleTokens_->clear());

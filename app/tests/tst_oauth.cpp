@@ -3,7 +3,6 @@
 #include "fakes.h"
 
 #include "error_and_warning.h"
-#include "oauth.h"
 #include "sign_in_page_state.h"
 
 #include <mirlo/google_sign_in/google_sign_in.h>
@@ -17,20 +16,20 @@ class OAuthTest : public QObject {
 
 private slots:
   void init() {
-    SignInPlatform::setAuth(nullptr);
-    SignInPlatform::setBrowser({});
+    Session::instance().attach(nullptr);
+    Session::instance().setBrowser({});
     google::GoogleSignInPlatform::setInstance(nullptr);
   }
 
   void flowsWithoutPlatforms_data() {
     QTest::addColumn<int>("provider");
     QTest::addColumn<QString>("line");
-    QTest::newRow("Google") << int(SignInPageState::Provider::Google)
+    QTest::newRow("Google") << int(Session::Provider::Google)
                             << "Google sign-in has not been registered.";
-    QTest::newRow("Microsoft") << int(SignInPageState::Provider::Microsoft)
+    QTest::newRow("Microsoft") << int(Session::Provider::Microsoft)
                                << "The identity platform has not been initialised.";
-    QTest::newRow("LINE") << int(SignInPageState::Provider::Line) << "Warning:Faild to sign in.";
-    QTest::newRow("Kakao") << int(SignInPageState::Provider::Kakao) << "Warning:Faild to sign in.";
+    QTest::newRow("LINE") << int(Session::Provider::Line) << "Warning:Faild to sign in.";
+    QTest::newRow("Kakao") << int(Session::Provider::Kakao) << "Warning:Faild to sign in.";
   }
 
   void flowsWithoutPlatforms() {
@@ -38,7 +37,7 @@ private slots:
     QFETCH(QString, line);
     test::LogLines log;
     QList<bool> seen;
-    QCoro::waitFor(SignInPageState::signInAndJudge(SignInPageState::Provider(provider),
+    QCoro::waitFor(SignInPageState::signInAndJudge(Session::Provider(provider),
                                                    [&](bool signedIn) { seen << signedIn; }));
     QCOMPARE(seen, QList<bool>{false});
     QCOMPARE(log.lines, QStringList{line});

@@ -4,7 +4,6 @@
 #include "fakes.h"
 #include "sign_in_stack.h"
 
-#include "current_user.h"
 #include "module_registration.h"
 #include "my_home_page_state.h"
 #include "oauth.h"
@@ -113,7 +112,6 @@ private slots:
   void cleanup() {
     stack_->browser().waitUntilIdle();
     view_.reset();
-    CurrentUser::setSource({});
   }
 
   void entries_data() {
@@ -225,7 +223,6 @@ private slots:
     view_.reset();
     QVERIFY(QCoro::waitFor(stack_->store()->writeBool("consent", true)));
     PlatformServices::setKeyValueStore(stack_->store());
-    CurrentUser::setSource([this] { return stack_->auth().currentUser() != nullptr; });
     view_ = test::showApp();
     QVERIFY(view_);
     auto* home = view_->rootObject()->findChild<MyHomePageState*>("homeState");

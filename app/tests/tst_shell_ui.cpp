@@ -1,7 +1,6 @@
 // The real scene in a window: consent, the slots and their callbacks, the main frame.
 #include "fakes.h"
 
-#include "current_user.h"
 #include "home_slots.h"
 #include "my_home_page_state.h"
 #include "consent_page_state.h"
@@ -29,7 +28,7 @@ class ShellUiTest : public QObject {
 
   test::FakeKeyValueStore* store_ = nullptr;
   std::unique_ptr<plugins::FakeUrlLauncher> launcher_;
-  bool signedIn_ = false;
+  test::StandInIdentity* identity_ = nullptr;
   std::unique_ptr<QQuickView> view_;
 
   QQuickItem* root() const { return view_->rootObject(); }
@@ -45,8 +44,7 @@ class ShellUiTest : public QObject {
     PlatformServices::setKeyValueStore(std::move(store));
     launcher_ = std::make_unique<plugins::FakeUrlLauncher>();
     PlatformServices::setUrlLauncher(PluginUrlLauncher::over(launcher_.get()));
-    signedIn_ = signedIn;
-    CurrentUser::setSource([this] { return signedIn_; });
+    identity_ = &test::StandInIdentity::attach(signedIn);
     view_ = test::showApp();
     QVERIFY(view_);
     QVERIFY(home());
@@ -117,7 +115,7 @@ private slots:
 
     clickIn("signInSlot", "reportSignedOut");
     QCOMPARE(home()->content(), Content::SignInPage);
-    signedIn_ = true;
+    identity_->setSignedIn(true);
     clickIn("signInSlot", "reportSignedIn");
     QTRY_VERIFY(item("mainFrame"));
   }
@@ -217,13 +215,13 @@ private slots:
     click(item("settingsButton"));
     settleNavigation();
     QVERIFY(item("logOut"));
-    signedIn_ = false;
+    identity_->setSignedIn(false);
     click(item("logOut"));
     settleNavigation();
     QVERIFY(item("signInSlot"));
 
     // Back in: the main frame starts again at the first tab.
-    signedIn_ = true;
+    identity_->setSignedIn(true);
     clickIn("signInSlot", "reportSignedIn");
     QTRY_VERIFY(item("shownTab"));
     QCOMPARE(item("shownTab")->property("text").toString(), QString("0"));

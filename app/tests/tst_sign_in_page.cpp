@@ -4,7 +4,6 @@
 #include "fakes.h"
 #include "sign_in_stack.h"
 
-#include "current_user.h"
 #include "module_registration.h"
 #include "my_home_page_state.h"
 #include "platform_services.h"
@@ -268,7 +267,6 @@ private slots:
     auto store = std::make_shared<test::FakeKeyValueStore>();
     store->values.insert("consent", true);
     PlatformServices::setKeyValueStore(store);
-    CurrentUser::setSource([this] { return stack_->auth().currentUser() != nullptr; });
     view_ = test::showApp();
     QVERIFY(view_);
     auto* home = view_->rootObject()->findChild<MyHomePageState*>("homeState");
@@ -286,7 +284,6 @@ private slots:
     QCOMPARE(home->content(), MyHomePageState::Content::MainFrame);
     // Only the controller's own lines: no flow failed.
     QCOMPARE(log_->lines.filter(QRegularExpression("^(?!true$|false$)")), QStringList());
-    CurrentUser::setSource({});
     PlatformServices::reset();
   }
 

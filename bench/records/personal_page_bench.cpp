@@ -3,7 +3,6 @@
 // scrolling the first tab to its end, and the process's peak memory.
 //   mirlo_bench_personal_page <swims>
 #include "backend.h"
-#include "current_user.h"
 #include "fake_backend.h"
 #include "fakes.h"
 #include "platform_services.h"
@@ -44,13 +43,12 @@ int main(int argc, char** argv) {
   auto store = std::make_unique<test::FakeKeyValueStore>();
   store->values.insert("consent", true);
   PlatformServices::setKeyValueStore(std::move(store));
-  CurrentUser::setSource([] { return true; });
   test::FakeBackend backend;
   backend.lists.automaticAnswer = QString::fromUtf8(test::generatedListAnswer(swims));
   Backend::setInstance(&backend);
   test::FakeTokens tokens;
   tokens.requests.automaticAnswer = QStringLiteral("token");
-  setScreensIdTokenSource(tokens.source());
+  test::StandInIdentity::attach(true, tokens.source());
 
   QElapsedTimer clock;
   clock.start();

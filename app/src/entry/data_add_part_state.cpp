@@ -29,7 +29,7 @@ bool isField(int lap, int part) { return lap >= 0 && lap < kLapRows && part >= 0
 }  // namespace
 
 DataAddPartState::DataAddPartState(QObject* parent)
-    : DataAddPartState(Backend::instance(), screensIdTokenSource(), parent) {}
+    : DataAddPartState(Backend::instance(), Session::idTokenSource(), parent) {}
 
 DataAddPartState::DataAddPartState(Backend& backend, IdTokenSource tokens, QObject* parent)
     : QObject(parent), backend_(backend), tokens_(std::move(tokens)) {

@@ -17,7 +17,7 @@
 #pragma once
 
 #include "add_body.h"
-#include "id_token.h"
+#include "session/session.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QSet>

@@ -32,7 +32,7 @@ QCoro::Task<QVariant> loadPoints(Backend& backend, QString styleCode, int distan
 }  // namespace
 
 DetailPageState::DetailPageState(QObject* parent)
-    : DetailPageState(Backend::instance(), screensIdTokenSource(), parent) {}
+    : DetailPageState(Backend::instance(), Session::idTokenSource(), parent) {}
 
 DetailPageState::DetailPageState(Backend& backend, IdTokenSource tokens, QObject* parent)
     : QObject(parent), backend_(backend), tokens_(std::move(tokens)) {

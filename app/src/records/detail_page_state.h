@@ -7,7 +7,7 @@
 // token, or without an answer, the page stays and nothing is shown.
 #pragma once
 
-#include "id_token.h"
+#include "session/session.h"
 #include "pending_result.h"
 #include "record_row.h"
 

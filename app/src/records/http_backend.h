@@ -6,7 +6,7 @@
 #pragma once
 
 #include "backend.h"
-#include "id_token.h"
+#include "session/session.h"
 
 namespace mirlo {
 
@@ -14,7 +14,7 @@ class HttpBackend final : public Backend {
 public:
   // The base URLs are scheme and host without a trailing slash; tokens is where getUserRecords
   // takes its token from.
-  HttpBackend(QString recordServiceUrl, QString pointsServiceUrl, IdTokenSource tokens = currentIdToken);
+  HttpBackend(QString recordServiceUrl, QString pointsServiceUrl, IdTokenSource tokens = Session::idTokenSource());
 
   QCoro::Task<QString> getUserRecords() override;
   QCoro::Task<QString> newUser(QString idToken) override;

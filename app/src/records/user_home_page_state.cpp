@@ -38,7 +38,7 @@ QCoro::Task<> sendNewUser(Backend& backend, QString token) {
 }  // namespace
 
 UserHomePageState::UserHomePageState(QObject* parent)
-    : UserHomePageState(Backend::instance(), screensIdTokenSource(), parent) {}
+    : UserHomePageState(Backend::instance(), Session::idTokenSource(), parent) {}
 
 UserHomePageState::UserHomePageState(Backend& backend, IdTokenSource tokens, QObject* parent)
     : QObject(parent), backend_(backend), tokens_(std::move(tokens)) {

@@ -13,7 +13,7 @@
 //   a token     a list answer      Lists
 #pragma once
 
-#include "id_token.h"
+#include "session/session.h"
 #include "pending_result.h"
 #include "record_list_model.h"
 

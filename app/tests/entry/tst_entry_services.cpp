@@ -4,8 +4,8 @@
 // service and nobody signed in each end in the error toast.
 #include "data_add_part_state.h"
 #include "http_backend.h"
-#include "id_token.h"
-#include "oauth.h"
+#include "session/firebase_identity.h"
+#include "session/session.h"
 #include "overlay_host.h"
 #include "record_list.h"
 #include "reference_stack.h"
@@ -66,7 +66,7 @@ private slots:
     clock_.advance(1h);
     OverlayHost::instance().dismiss();
     installed_.reset();
-    SignInPlatform::setAuth(user_->auth());
+    Session::instance().attach(std::make_unique<FirebaseIdentity>(user_->auth()));
   }
 
   void cleanupTestCase() { user_.reset(); }
@@ -74,7 +74,7 @@ private slots:
   // Four laps typed for 200 m, then 100 m chosen: the service takes the whole grid and keeps
   // the first two laps; the hundredths text 5 is 0.05 s.
   void rowsPastTheDistanceAreAccepted() {
-    DataAddPartState form(*backend_, currentIdToken);
+    DataAddPartState form(*backend_, Session::idTokenSource());
     form.setDistance("200m");
     type(form, 0, {"0", "31", "5"});
     type(form, 1, {"1", "05", "57"});
@@ -108,8 +108,8 @@ private slots:
     HttpBackend unreachable(QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort()), QString());
     closed.close();
     const int before = listed().size();
-    if (failure == "signed out") SignInPlatform::setAuth(nullptr);
-    DataAddPartState form(failure == "unreachable" ? static_cast<Backend&>(unreachable) : *backend_, currentIdToken);
+    if (failure == "signed out") Session::instance().attach(nullptr);
+    DataAddPartState form(failure == "unreachable" ? static_cast<Backend&>(unreachable) : *backend_, Session::idTokenSource());
     int callbacks = 0;
     form.setCallback([&callbacks] { ++callbacks; });
     form.setDistance("100m");
@@ -118,7 +118,7 @@ private slots:
     QCOMPARE(submitted(form, clock_), OverlayHost::Kind::Error);
     QCOMPARE(OverlayHost::instance().text(), QStringLiteral("Invaild number"));
     QCOMPARE(callbacks, 1);
-    SignInPlatform::setAuth(user_->auth());
+    Session::instance().attach(std::make_unique<FirebaseIdentity>(user_->auth()));
     QCOMPARE(listed().size(), before);
   }
 };

@@ -4,7 +4,6 @@
 // date sheet, the mask that takes a second press until the page has closed, and a refusal
 // reported after the page has gone.
 #include "backend.h"
-#include "current_user.h"
 #include "fake_backend.h"
 #include "fakes.h"
 #include "overlay_host.h"
@@ -61,9 +60,8 @@ private slots:
     auto store = std::make_unique<test::FakeKeyValueStore>();
     store->values.insert("consent", true);
     PlatformServices::setKeyValueStore(std::move(store));
-    CurrentUser::setSource([] { return true; });
     Backend::setInstance(&backend_);
-    setScreensIdTokenSource(tokens_.source());
+    test::StandInIdentity::attach(true, tokens_.source());
   }
 
   void init() {

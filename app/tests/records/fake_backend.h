@@ -3,7 +3,7 @@
 #pragma once
 
 #include "backend.h"
-#include "id_token.h"
+#include "session/session.h"
 #include "record_list_model.h"
 
 #include <QtCore/QObject>

@@ -1,6 +1,7 @@
 #include "reference_stack.h"
 
-#include "oauth.h"
+#include "session/firebase_identity.h"
+#include "session/session.h"
 
 #include <mirlo/firebase/testing/auth_emulator.h>
 
@@ -38,11 +39,11 @@ SignedInUser::SignedInUser() {
     return;
   }
   // The identity platform as the application reaches it.
-  SignInPlatform::setAuth(auth_.get());
+  Session::instance().attach(std::make_unique<FirebaseIdentity>(auth_.get()));
 }
 
 SignedInUser::~SignedInUser() {
-  SignInPlatform::setAuth(nullptr);
+  Session::instance().attach(nullptr);
   if (auth_) firebase::testing::wait(auth_->signOut());
 }
 

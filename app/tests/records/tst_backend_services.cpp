@@ -5,8 +5,8 @@
 #include "add_body.h"
 #include "fakes.h"
 #include "http_backend.h"
-#include "id_token.h"
-#include "oauth.h"
+#include "session/firebase_identity.h"
+#include "session/session.h"
 #include "points_answer.h"
 #include "record_list.h"
 #include "reference_stack.h"
@@ -45,7 +45,7 @@ class BackendServicesTest : public QObject {
   std::unique_ptr<HttpBackend> backend_;
 
   // The token as the screens get it from the identity platform, freshly refreshed as for delete.
-  QString token() { return result(currentIdToken(true)).value_or(QString()); }
+  QString token() { return result(Session::instance().idToken(true)).value_or(QString()); }
 
 private slots:
   void initTestCase() {
@@ -93,9 +93,9 @@ private slots:
     QCOMPARE(result(backend_->postUserRecords("not-a-token", addBody({{"1", "05", "57"}}))), std::nullopt);
     QCOMPARE(result(backend_->postUserRecords(token(), "{\"date\":\"2023/09/05\"}")), std::nullopt);
     // Nobody signed in: "null" is sent and the service's refusal is no list answer.
-    SignInPlatform::setAuth(nullptr);
+    Session::instance().attach(nullptr);
     const QString refused = result(backend_->getUserRecords());
-    SignInPlatform::setAuth(user_->auth());
+    Session::instance().attach(std::make_unique<FirebaseIdentity>(user_->auth()));
     QVERIFY(!decodeRecordList(refused.toUtf8()));
   }
 };

@@ -2,7 +2,6 @@
 // backend and identity platform: the tabs with their cards in order, pull-to-refresh, the error
 // display's retry, opening a swim, its points and laps, and delete closing the page.
 #include "backend.h"
-#include "current_user.h"
 #include "fake_backend.h"
 #include "fakes.h"
 #include "platform_services.h"
@@ -66,9 +65,8 @@ private slots:
     auto store = std::make_unique<test::FakeKeyValueStore>();
     store->values.insert("consent", true);
     PlatformServices::setKeyValueStore(std::move(store));
-    CurrentUser::setSource([] { return true; });
     Backend::setInstance(&backend_);
-    setScreensIdTokenSource(tokens_.source());
+    test::StandInIdentity::attach(true, tokens_.source());
     tokens_.requests.automaticAnswer = "token";
   }
 
@@ -101,7 +99,7 @@ private slots:
     const int before = backend_.lists.replies.size();
     test::click(find(root(), "kindTab1"));
     QTRY_VERIFY(find(root(), "practiceList")->isVisible());
-    QCOMPARE(cardDates(find(root(), "practiceList")), (QStringList{"2023/10/03", "2023/09/28", "2023/08/14"}));
+    QTRY_COMPARE(cardDates(find(root(), "practiceList")), (QStringList{"2023/10/03", "2023/09/28", "2023/08/14"}));
     pullDown(find(root(), "practiceListView"));
     QTRY_COMPARE(backend_.lists.replies.size(), before + 1);
   }

@@ -1,0 +1,29 @@
+// The identity platform of the running application: the Firebase Authentication client of the
+// default application instance, which announces every change of its current user.
+#pragma once
+
+#include "identity.h"
+
+#include <mirlo/firebase/firebase_auth.h>
+
+#include <QtCore/QPointer>
+
+namespace mirlo {
+
+class FirebaseIdentity final : public Identity {
+  Q_OBJECT
+
+public:
+  // auth stays owned by its plug-in; it may be null (not initialised): then nobody is signed in.
+  explicit FirebaseIdentity(firebase::FirebaseAuth* auth, QObject* parent = nullptr);
+
+  bool hasUser() const override;
+  QCoro::Task<std::optional<QString>> idToken(bool forceRefresh) override;
+  QCoro::Task<> signOut() override;
+  firebase::FirebaseAuth* client() const override { return auth_; }
+
+private:
+  QPointer<firebase::FirebaseAuth> auth_;
+};
+
+}  // namespace mirlo

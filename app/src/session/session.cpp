@@ -1,0 +1,64 @@
+#include "session.h"
+
+#include "oauth.h"
+#include "out.h"
+
+#include <QtQml/QJSEngine>
+
+namespace mirlo {
+
+Session& Session::instance() {
+  static Session session;
+  return session;
+}
+
+Session* Session::create(QQmlEngine*, QJSEngine*) {
+  QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
+  return &instance();
+}
+
+void Session::attach(std::unique_ptr<Identity> identity) {
+  identity_ = std::move(identity);
+  if (identity_) connect(identity_.get(), &Identity::userChanged, this, &Session::update);
+  update();
+}
+
+firebase::FirebaseAuth* Session::identityClient() const {
+  return identity_ ? identity_->client() : nullptr;
+}
+
+bool Session::signedIn() const { return identity_ && identity_->hasUser(); }
+
+void Session::update() {
+  if (signedIn() == announced_) return;
+  announced_ = !announced_;
+  emit signedInChanged();
+}
+
+QCoro::Task<std::optional<QString>> Session::idToken(bool forceRefresh) {
+  if (!identity_) co_return std::nullopt;
+  co_return co_await identity_->idToken(forceRefresh);
+}
+
+IdTokenSource Session::idTokenSource() {
+  return [](bool forceRefresh) { return instance().idToken(forceRefresh); };
+}
+
+QCoro::Task<> Session::signIn(Provider provider) {
+  switch (provider) {
+    case Provider::Google: co_await signInWithGoogle(); break;
+    case Provider::Microsoft: co_await signInWithMicrosoft(); break;
+    case Provider::Line: co_await signInWithLINE(); break;
+    case Provider::Kakao: co_await signInWithKakao(); break;
+  }
+}
+
+QCoro::Task<> Session::signOut() {
+  if (identity_) co_await identity_->signOut();
+}
+
+google::UrlLauncher Session::browser() const { return browser_ ? browser_ : systemBrowser(); }
+
+void Session::setBrowser(google::UrlLauncher browser) { browser_ = std::move(browser); }
+
+}  // namespace mirlo

@@ -1,0 +1,73 @@
+// The signed-in state of the application in one place: whether somebody is signed in (followed
+// from the identity platform's own announcements), their ID token, the four provider sign-ins and
+// the sign-out. Screens and services ask this object; nothing else holds the identity platform.
+#pragma once
+
+#include "identity.h"
+
+#include <mirlo/google_sign_in/browser_presenter.h>
+
+#include <QtCore/QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace mirlo {
+
+// Nothing while nobody is signed in; throws when the identity platform cannot give a token.
+using IdTokenSource = std::function<QCoro::Task<std::optional<QString>>(bool forceRefresh)>;
+
+class Session : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+  Q_PROPERTY(bool signedIn READ signedIn NOTIFY signedInChanged)
+
+public:
+  enum class Provider { Google, Microsoft, Line, Kakao };
+  Q_ENUM(Provider)
+
+  static Session& instance();
+  static Session* create(QQmlEngine*, QJSEngine*);
+
+  // The identity platform to follow from now on; null: none (nobody is signed in).
+  void attach(std::unique_ptr<Identity> identity);
+  // The client the provider flows sign in through; null while none is attached or initialised.
+  firebase::FirebaseAuth* identityClient() const;
+
+  // Asked of the identity platform at each call; signedInChanged follows its announcements.
+  bool signedIn() const;
+
+  // The current user's ID token: the held one unless forceRefresh.
+  QCoro::Task<std::optional<QString>> idToken(bool forceRefresh);
+  // idToken of this session as the screens take it.
+  static IdTokenSource idTokenSource();
+
+  // Runs the provider's sign-in flow. Flows never fail towards their caller: success shows as
+  // signedIn, and each failure leaves its one debug-log line.
+  QCoro::Task<> signIn(Provider provider);
+  // Signs out of the identity platform (never fails).
+  QCoro::Task<> signOut();
+
+  // The browser the provider flows open; without one installed, the application's URL launcher
+  // (the person's default browser). Tests install a stand-in.
+  google::UrlLauncher browser() const;
+  void setBrowser(google::UrlLauncher browser);
+
+signals:
+  void signedInChanged();
+
+private:
+  using QObject::QObject;
+  void update();
+
+  std::unique_ptr<Identity> identity_;
+  google::UrlLauncher browser_;
+  bool announced_ = false;  // the value signedInChanged last stood for
+};
+
+}  // namespace mirlo

@@ -1,0 +1,87 @@
+// The session follows the identity platform it is given: what it says about the user, when it
+// announces a change, the token it hands out and the sign-out, with a stand-in and with the real
+// Firebase client against the auth emulator.
+#include "fakes.h"
+
+#include "session/firebase_identity.h"
+#include "session/session.h"
+
+#include <mirlo/firebase/firebase_app.h>
+#include <mirlo/firebase/firebase_auth.h>
+#include <mirlo/firebase/testing/auth_emulator.h>
+
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QtTest>
+
+using namespace mirlo;
+using firebase::testing::AuthEmulator;
+
+class SessionTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void cleanup() { Session::instance().attach(nullptr); }
+
+  // Announced once per actual change, also when the identity platform itself is swapped.
+  void announcesEachChangeOnce() {
+    Session& session = Session::instance();
+    QSignalSpy changes(&session, &Session::signedInChanged);
+    QVERIFY(!session.signedIn());
+    test::StandInIdentity& identity = test::StandInIdentity::attach(false);
+    QCOMPARE(changes.count(), 0);
+    identity.setSignedIn(true);
+    identity.setSignedIn(true);
+    QVERIFY(session.signedIn());
+    QCOMPARE(changes.count(), 1);
+    test::StandInIdentity::attach(true);  // another platform with a user: no change
+    QCOMPARE(changes.count(), 1);
+    session.attach(nullptr);
+    QVERIFY(!session.signedIn());
+    QCOMPARE(changes.count(), 2);
+  }
+
+  void tokensAndSignOutWithoutAPlatform() {
+    Session& session = Session::instance();
+    QCOMPARE(QCoro::waitFor(session.idToken(false)), std::nullopt);
+    QCoro::waitFor(session.signOut());
+    QCOMPARE(session.identityClient(), nullptr);
+  }
+
+  // The real client: a sign-in and a sign-out reach the session through the client's own
+  // announcements, and its token is the one the screens get.
+  void followsTheFirebaseClient() {
+    const auto emulator = AuthEmulator::fromEnvironment();
+    QVERIFY2(emulator, "no auth emulator fixture");
+    QTemporaryDir scratch;
+    auto app = std::get<0>(firebase::testing::wait(
+        firebase::FirebaseApp::initializeApp(AuthEmulator::options(), "session-test")));
+    firebase::AuthPersistence persistence{QStringLiteral("mirlo.test.session"),
+                                          scratch.filePath("identity.ini")};
+    auto auth = std::get<0>(firebase::testing::wait(
+        firebase::FirebaseAuth::create(*app, emulator->endpoints(), persistence)));
+    Session& session = Session::instance();
+    session.attach(std::make_unique<FirebaseIdentity>(auth.get()));
+    QCOMPARE(session.identityClient(), auth.get());
+    QSignalSpy changes(&session, &Session::signedInChanged);
+
+    const QString id = AuthEmulator::uniqueId();
+    auto credential = firebase::GoogleAuthProvider::credential(
+        {}, AuthEmulator::fakeGoogleIdToken(id, id + "@example.com"));
+    QCOMPARE(firebase::testing::wait(auth->signInWithCredential(std::move(credential))).index(), 0u);
+    QVERIFY(session.signedIn());
+    QCOMPARE(changes.count(), 1);
+    const std::optional<QString> token = QCoro::waitFor(Session::idTokenSource()(true));
+    QVERIFY(token && !token->isEmpty());
+
+    QCoro::waitFor(session.signOut());
+    QVERIFY(!session.signedIn());
+    QVERIFY(!auth->currentUser());
+    QCOMPARE(changes.count(), 2);
+    QCOMPARE(QCoro::waitFor(session.idToken(false)), std::nullopt);
+    session.attach(nullptr);
+  }
+};
+
+QTEST_GUILESS_MAIN(SessionTest)
+#include "tst_session.moc"
