@@ -10,6 +10,7 @@
 
 #include <mirlo/app_interface.h>
 #include <mirlo/build_config.h>
+#include <mirlo/find_plugin.h>
 #include <mirlo/firebase/firebase_app.h>
 #include <mirlo/firebase/firebase_auth.h>
 #include <mirlo/firebase/user.h>
@@ -25,18 +26,17 @@ namespace mirlo {
 void AppStartupSteps::initializeToolkitBindings() {
   registerMirloModule(engine::qmlEngine(engine_));
   // The colours follow the system's light/dark setting through the system colour reader.
-  Theme::instance().follow(
-      static_cast<QObject*>(MirloEngineFindPlugin(engine_, Theme::kSystemColorsPluginName)));
+  Theme::instance().follow(findPlugin<plugins::SystemColors>(engine_));
 }
 
 void AppStartupSteps::useDeviceLocale() { LocaleSettings::instance().useDeviceLocale(); }
 
 QCoro::Task<> AppStartupSteps::initializeFirebase(const firebase::FirebaseOptions& options) {
   Session::instance().attach(nullptr);  // nobody is signed in until the identity platform says so
-  plugins::FirebaseCore* core = plugins::findFirebaseCore(engine_);
+  auto* core = findPlugin<plugins::FirebaseCore>(engine_);
   if (!core) throw std::runtime_error("the \"firebase_core\" plug-in is not registered");
   firebase::FirebaseApp* app = co_await core->initializeApp(options);
-  plugins::FirebaseAuthentication* auth = plugins::findFirebaseAuthentication(engine_);
+  auto* auth = findPlugin<plugins::FirebaseAuthentication>(engine_);
   if (!auth) throw std::runtime_error("the \"firebase_auth\" plug-in is not registered");
   // Named before the co_await: GCC 12 destroys a braced temporary of a co_await twice.
   firebase::AuthEndpoints endpoints{QUrl(QString::fromUtf8(config::IDENTITY_TOOLKIT_URL)),

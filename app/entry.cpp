@@ -3,6 +3,8 @@
 #include "src/platform_registration.h"
 
 #include <mirlo/app_interface.h>
+#include <mirlo/find_plugin.h>
+#include <mirlo/plugins/url_launcher.h>
 
 #if defined(_WIN32)
 #include <mirlo/translations/windows_preferred_locales_source.h>
@@ -29,7 +31,7 @@ extern "C" MIRLO_APP_EXPORT void mirlo_app_register_platform_services(MirloEngin
   // Nothing of an earlier engine in this process may stay installed.
   mirlo::PlatformServices::reset();
   mirlo::installPlatformServices(mirlo::platformServiceInstallers(
-      [engine](const char* name) { return MirloEngineFindPlugin(engine, name); }));
+      mirlo::findPlugin<mirlo::plugins::UrlLauncher>(engine)));
 #if defined(_WIN32)
   MirloPluginRegistrarAddTopLevelWindowProcDelegate(
       MirloEngineGetRegistrarForPlugin(engine, "mirlo_preferred_locales"),

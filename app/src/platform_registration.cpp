@@ -8,8 +8,7 @@
 
 namespace mirlo {
 
-std::vector<PlatformServiceInstaller> platformServiceInstallers(
-    std::function<void*(const char*)> findPlugin) {
+std::vector<PlatformServiceInstaller> platformServiceInstallers(plugins::UrlLauncher* urlLauncher) {
   return {
       {QStringLiteral("device information"),
        [] { PlatformServices::setDeviceInfo(std::make_unique<DeviceInfo>(DeviceInfo::current())); }},
@@ -21,9 +20,7 @@ std::vector<PlatformServiceInstaller> platformServiceInstallers(
       {QStringLiteral("key-value store"),
        [] { PlatformServices::setKeyValueStore(std::make_shared<SettingsKeyValueStore>()); }},
       {QStringLiteral("URL launcher"),
-       [findPlugin = std::move(findPlugin)] {
-         PlatformServices::setUrlLauncher(PluginUrlLauncher::find(findPlugin));
-       }},
+       [urlLauncher] { PlatformServices::setUrlLauncher(PluginUrlLauncher::over(urlLauncher)); }},
   };
 }
 

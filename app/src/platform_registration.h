@@ -3,11 +3,15 @@
 
 #include "platform_services.h"
 
+namespace mirlo::plugins {
+class UrlLauncher;
+}
+
 namespace mirlo {
 
 // The four installers in their fixed order: device information, paths of well-known folders,
-// key-value store, URL launcher. findPlugin looks a native plug-in up by name in the engine.
-std::vector<PlatformServiceInstaller> platformServiceInstallers(
-    std::function<void*(const char*)> findPlugin);
+// key-value store, URL launcher (over urlLauncher, the engine's plug-in; null when the host
+// registered none).
+std::vector<PlatformServiceInstaller> platformServiceInstallers(plugins::UrlLauncher* urlLauncher);
 
 }  // namespace mirlo

@@ -2,7 +2,6 @@
 
 #include "assets.h"
 
-#include <QtCore/QMetaProperty>
 
 #include <QtQml/QJSEngine>
 
@@ -50,21 +49,14 @@ void Theme::change(bool dark, bool animated) {
   change_.start();
 }
 
-bool Theme::follow(QObject* source) {
+bool Theme::follow(plugins::SystemColors* source) {
   if (source_) disconnect(source_, nullptr, this, nullptr);
-  source_ = nullptr;
-  if (!source) return false;
-  const QMetaObject* meta = source->metaObject();
-  const int index = meta->indexOfProperty("dark");
-  if (index < 0 || !meta->property(index).hasNotifySignal() ||
-      meta->indexOfProperty("answered") < 0)
-    return false;
   source_ = source;
-  connect(source, meta->property(index).notifySignal(), this,
-          staticMetaObject.method(staticMetaObject.indexOfSlot("readSource()")));
+  if (!source) return false;
+  connect(source, &plugins::SystemColors::darkChanged, this, &Theme::readSource);
   // The window must open in the system's scheme, not fade into it.
-  sourceAnswered_ = source->property("answered").toBool();
-  change(source->property("dark").toBool(), false);
+  sourceAnswered_ = source->hasAnswered();
+  change(source->isDark(), false);
   return true;
 }
 
@@ -72,8 +64,8 @@ void Theme::readSource() {
   if (!source_) return;
   // An answer that comes after the window opened (the portal answers asynchronously) is what
   // the system had all along: it applies at once. Only the changes after it fade.
-  const bool animated = std::exchange(sourceAnswered_, source_->property("answered").toBool());
-  change(source_->property("dark").toBool(), animated);
+  const bool animated = std::exchange(sourceAnswered_, source_->hasAnswered());
+  change(source_->isDark(), animated);
 }
 
 }  // namespace mirlo

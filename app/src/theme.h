@@ -10,6 +10,8 @@
 #include <QtCore/QVariantAnimation>
 #include <QtQml/qqmlregistration.h>
 
+#include <mirlo/plugins/system_colors.h>
+
 class QQmlEngine;
 class QJSEngine;
 
@@ -30,7 +32,6 @@ class Theme : public QObject {
 
 public:
   static constexpr int kChangeDurationMs = 200;
-  static constexpr char kSystemColorsPluginName[] = "system_colors";
 
   static Theme& instance();
   static Theme* create(QQmlEngine*, QJSEngine*);
@@ -47,20 +48,15 @@ public:
 
   // Takes the scheme from the system colour reader plug-in from now on (at once, without an
   // animation) and follows its changes. The system's first answer also applies at once, when it
-  // comes later; only the changes after it fade. The plug-in is a QObject with the bool
-  // properties "dark" and "answered" and their notify signal, used through the meta-object so
-  // that the application does not link it. Returns false (and follows nothing) for nullptr or
-  // an object without those properties.
-  bool follow(QObject* source);
+  // comes later; only the changes after it fade. Returns false (and follows nothing) for nullptr.
+  bool follow(plugins::SystemColors* source);
 
 signals:
   void darkChanged();
   void colorsChanged();
 
-private slots:
-  void readSource();
-
 private:
+  void readSource();
   Theme();
   void change(bool dark, bool animated);
 
@@ -68,7 +64,7 @@ private:
   ColorScheme colors_;
   ColorScheme from_;
   QVariantAnimation change_;
-  QPointer<QObject> source_;
+  QPointer<plugins::SystemColors> source_;
   bool sourceAnswered_ = false;  // the source has given the system's first answer
 };
 

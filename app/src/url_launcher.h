@@ -6,10 +6,11 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <functional>
 #include <memory>
 
-class QObject;
+namespace mirlo::plugins {
+class UrlLauncher;
+}
 
 namespace mirlo {
 
@@ -24,25 +25,18 @@ public:
 };
 
 // The application's side of the "url_launcher" native plug-in that the host registers with the
-// engine: a QObject with the invokable methods bool canLaunch(QUrl) and
-// bool launch(QUrl, QString), used through its meta-object so that the application does not
-// link the plug-in.
+// engine.
 class PluginUrlLauncher final : public UrlLauncher {
 public:
-  static constexpr char kPluginName[] = "url_launcher";
-
-  // findPlugin looks a published plug-in up by name (the engine's registry). Throws
-  // std::runtime_error when the plug-in is missing or does not offer the two methods.
-  static std::unique_ptr<PluginUrlLauncher> find(const std::function<void*(const char*)>& findPlugin);
-  // The launcher over plugin; throws as find() does.
-  static std::unique_ptr<PluginUrlLauncher> over(QObject* plugin);
+  // The launcher over plugin. Throws std::runtime_error when there is no plug-in.
+  static std::unique_ptr<PluginUrlLauncher> over(plugins::UrlLauncher* plugin);
 
   QCoro::Task<bool> canLaunch(QUrl url) override;
   bool launch(const QUrl& url, const QString& windowName) override;
 
 private:
-  explicit PluginUrlLauncher(QObject* plugin) : plugin_(plugin) {}
-  QObject* plugin_;
+  explicit PluginUrlLauncher(plugins::UrlLauncher* plugin) : plugin_(plugin) {}
+  plugins::UrlLauncher* plugin_;
 };
 
 }  // namespace mirlo

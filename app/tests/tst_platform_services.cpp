@@ -35,7 +35,7 @@ private slots:
       return services;
     };
     std::vector<PlatformServiceInstaller> installers =
-        platformServiceInstallers([&](const char*) -> void* { return &plugin; });
+        platformServiceInstallers(&plugin);
     QList<QStringList> afterEach;
     for (PlatformServiceInstaller& installer : installers) {
       const bool fails = installer.name == "paths of well-known folders";
@@ -68,20 +68,15 @@ private slots:
 
   void theApplicationsInstallersReachThePlugin() {
     plugins::FakeUrlLauncher plugin;
-    QStringList asked;
     test::LogLines log;
-    installPlatformServices(platformServiceInstallers([&](const char* name) -> void* {
-      asked << QString::fromLatin1(name);
-      return QLatin1String(name) == QLatin1String("url_launcher") ? &plugin : nullptr;
-    }));
+    installPlatformServices(platformServiceInstallers(&plugin));
     QVERIFY(log.lines.isEmpty());
-    QCOMPARE(asked, QStringList({"url_launcher"}));
     QVERIFY(PlatformServices::deviceInfo());
     QVERIFY(!PlatformServices::deviceInfo()->productName.isEmpty());
     QVERIFY(PlatformServices::wellKnownPaths());
     QVERIFY(!PlatformServices::wellKnownPaths()->applicationData.isEmpty());
     QVERIFY(PlatformServices::keyValueStore());
-    // The launcher reaches the plug-in through its meta-object.
+    // The launcher answers through the plug-in.
     plugin.setLaunchable([](const QUrl& url) { return url.scheme() == "https"; });
     QVERIFY(QCoro::waitFor(PlatformServices::urlLauncher()->canLaunch(QUrl("https://a.example/"))));
     QVERIFY(!QCoro::waitFor(PlatformServices::urlLauncher()->canLaunch(QUrl("ftp://a.example/"))));
@@ -90,19 +85,9 @@ private slots:
                                     {{QUrl("https://a.example/"), "_blank"}}));
   }
 
-  void aPluginOfAnotherShapeIsRefused() {
-    QObject notALauncher;
-    test::LogLines log;
-    installPlatformServices(
-        platformServiceInstallers([&](const char*) -> void* { return &notALauncher; }));
-    QCOMPARE(log.lines, QStringList({"Could not register URL launcher: the \"url_launcher\" "
-                                     "plug-in offers no canLaunch/launch"}));
-    QVERIFY(!PlatformServices::urlLauncher());
-  }
-
   void aMissingPluginLeavesTheOtherServicesInstalled() {
     test::LogLines log;
-    installPlatformServices(platformServiceInstallers([](const char*) -> void* { return nullptr; }));
+    installPlatformServices(platformServiceInstallers(nullptr));
     QCOMPARE(log.lines, QStringList({"Could not register URL launcher: the \"url_launcher\" "
                                      "plug-in is not registered"}));
     QVERIFY(PlatformServices::deviceInfo());

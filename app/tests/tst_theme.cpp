@@ -106,12 +106,6 @@ private slots:
     QCOMPARE(theme.dark(), !firstDark);
   }
 
-  void aSourceWithoutADarkPropertyIsRefused() {
-    QObject other;
-    QVERIFY(!Theme::instance().follow(&other));
-    QVERIFY(!Theme::instance().follow(nullptr));
-  }
-
   void halfwayIsABlend() {
     const ColorScheme half = ColorScheme::lerp(ColorScheme::light(), ColorScheme::dark(), 0.5);
     const QColor a = ColorScheme::light().background, b = ColorScheme::dark().background;

@@ -3,6 +3,7 @@
 
 #include <mirlo/app_interface.h>
 #include <mirlo/engine.h>
+#include <mirlo/find_plugin.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -79,6 +80,18 @@ struct RunningEngine {
 void countCall(void* count) { ++*static_cast<int*>(count); }
 
 }  // namespace
+
+// Two plug-in interfaces, as the native plug-ins declare theirs.
+class ColoursPlugin : public QObject {
+  Q_OBJECT
+public:
+  static constexpr const char* kPluginName = "system_colors";
+};
+class LauncherPlugin : public QObject {
+  Q_OBJECT
+public:
+  static constexpr const char* kPluginName = "url_launcher";
+};
 
 class EngineTest : public QObject {
   Q_OBJECT
@@ -262,6 +275,23 @@ private slots:
     MirloViewControllerDestroy(controller);
     // The last registered goes first.
     QCOMPARE(destroyed, (std::vector<std::string>{"colours, first", "launcher", "colours, second"}));
+  }
+
+  // A plug-in is found by its interface; an instance of another type under its name is not.
+  void findPluginTakesOnlyItsInterface() {
+    Project project(TEST_APP_LIBRARY);
+    MirloEngineRef engine = MirloEngineCreate(&project.description);
+    QVERIFY(engine);
+    QCOMPARE(mirlo::findPlugin<ColoursPlugin>(engine), nullptr);
+    auto* colours = new ColoursPlugin;
+    const auto destroy = [](void* instance) { delete static_cast<QObject*>(instance); };
+    MirloPluginRegistrarPublish(MirloEngineGetRegistrarForPlugin(engine, "system_colors"),
+                                static_cast<QObject*>(colours), destroy);
+    MirloPluginRegistrarPublish(MirloEngineGetRegistrarForPlugin(engine, "url_launcher"),
+                                static_cast<QObject*>(new ColoursPlugin), destroy);
+    QCOMPARE(mirlo::findPlugin<ColoursPlugin>(engine), colours);
+    QCOMPARE(mirlo::findPlugin<LauncherPlugin>(engine), nullptr);
+    MirloEngineDestroy(engine);
   }
 
   void destroyingAnUnusedEngineDestroysItsPlugins() {

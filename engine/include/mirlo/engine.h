@@ -113,9 +113,9 @@ MIRLO_ENGINE_EXPORT unsigned int MirloGetDpiForMonitor(MirloMonitor monitor);
 MIRLO_ENGINE_EXPORT void MirloEngineResyncOutputStreams(void);
 
 // Plug-ins. A host asks for a registrar by plug-in name and hands it to the plug-in's
-// registration function; the plug-in publishes its instance through the registrar, and the
-// application finds it by the same name. The engine destroys published instances with the
-// given function when it is destroyed.
+// registration function; the plug-in publishes its instance (a QObject*) through the registrar,
+// and the application finds it by the same name (C++: mirlo/find_plugin.h). The engine destroys
+// published instances with the given function when it is destroyed.
 typedef void (*MirloPluginDestroyFn)(void* instance);
 MIRLO_ENGINE_EXPORT MirloPluginRegistrarRef MirloEngineGetRegistrarForPlugin(MirloEngineRef engine,
                                                                             const char* plugin_name);

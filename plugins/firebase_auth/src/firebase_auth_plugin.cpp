@@ -1,7 +1,5 @@
 #include "mirlo/plugins/firebase_auth.h"
 
-#include <QtCore/QObject>
-
 #include <qcoro/qcorosignal.h>
 
 #include <memory>
@@ -9,7 +7,7 @@
 namespace mirlo::plugins {
 namespace {
 
-class FirebaseAuthPlugin final : public QObject, public FirebaseAuthentication {
+class FirebaseAuthPlugin final : public FirebaseAuthentication {
   Q_OBJECT
 
 public:
@@ -45,10 +43,9 @@ private:
 }  // namespace mirlo::plugins
 
 extern "C" void FirebaseAuthPluginRegister(MirloPluginRegistrarRef registrar) {
-  mirlo::plugins::FirebaseAuthentication* plugin = new mirlo::plugins::FirebaseAuthPlugin;
-  MirloPluginRegistrarPublish(registrar, plugin, [](void* instance) {
-    delete static_cast<mirlo::plugins::FirebaseAuthentication*>(instance);
-  });
+  QObject* plugin = new mirlo::plugins::FirebaseAuthPlugin;
+  MirloPluginRegistrarPublish(registrar, plugin,
+                              [](void* instance) { delete static_cast<QObject*>(instance); });
 }
 
 #include "firebase_auth_plugin.moc"

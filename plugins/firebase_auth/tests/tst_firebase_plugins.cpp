@@ -33,6 +33,12 @@ namespace {
 MirloPluginRegistrarRef registrarFor(const char* name) {
   return reinterpret_cast<MirloPluginRegistrarRef>(const_cast<char*>(name));
 }
+
+// The published instance as the application takes it: a QObject of the plug-in's interface.
+template <class Interface>
+Interface* publishedPlugin() {
+  return qobject_cast<Interface*>(static_cast<QObject*>(published.at(Interface::kPluginName).instance));
+}
 }  // namespace
 
 class FirebasePluginsTest : public QObject {
@@ -46,7 +52,8 @@ private slots:
   }
 
   void coreKeepsOneDefaultApp() {
-    auto* core = static_cast<plugins::FirebaseCore*>(published.at("firebase_core").instance);
+    auto* core = publishedPlugin<plugins::FirebaseCore>();
+    QVERIFY(core);
     QCOMPARE(core->defaultApp(), nullptr);
     const firebase::FirebaseOptions options = AuthEmulator::options();
     auto first = wait(core->initializeApp(options));
@@ -66,9 +73,9 @@ private slots:
   void authGivesTheDefaultAppsClient() {
     const auto emulator = AuthEmulator::fromEnvironment();
     QVERIFY(emulator);
-    auto* core = static_cast<plugins::FirebaseCore*>(published.at("firebase_core").instance);
-    auto* auth = static_cast<plugins::FirebaseAuthentication*>(published.at("firebase_auth").instance);
-    QVERIFY(core->defaultApp());
+    auto* core = publishedPlugin<plugins::FirebaseCore>();
+    auto* auth = publishedPlugin<plugins::FirebaseAuthentication>();
+    QVERIFY(core && auth && core->defaultApp());
     QCOMPARE(auth->instance(), nullptr);
 
     // Two callers at once get the one client.

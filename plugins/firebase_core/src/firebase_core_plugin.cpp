@@ -32,8 +32,7 @@ private:
 }  // namespace mirlo::plugins
 
 extern "C" void FirebaseCorePluginRegister(MirloPluginRegistrarRef registrar) {
-  mirlo::plugins::FirebaseCore* plugin = new mirlo::plugins::FirebaseCorePlugin;
-  MirloPluginRegistrarPublish(registrar, plugin, [](void* instance) {
-    delete static_cast<mirlo::plugins::FirebaseCore*>(instance);
-  });
+  QObject* plugin = new mirlo::plugins::FirebaseCorePlugin;
+  MirloPluginRegistrarPublish(registrar, plugin,
+                              [](void* instance) { delete static_cast<QObject*>(instance); });
 }

@@ -2,6 +2,7 @@
 #include "fake_portal.h"
 #include "portal_system_colors.h"
 
+#include <mirlo/find_plugin.h>
 #include <mirlo/plugins/system_colors.h>
 
 #include <QtTest/QtTest>
@@ -97,20 +98,13 @@ private slots:
     QVERIFY(engine);
     SystemColorsPluginRegister(
         MirloEngineGetRegistrarForPlugin(engine, mirlo::plugins::kSystemColorsPluginName));
-    mirlo::plugins::SystemColors* reader = mirlo::plugins::findSystemColors(engine);
+    mirlo::plugins::SystemColors* reader = mirlo::findPlugin<mirlo::plugins::SystemColors>(engine);
     QVERIFY(reader);
     QTRY_VERIFY(reader->isDark());
-    // What the application sees without linking the plug-in: a QObject and its property.
-    auto* published = static_cast<QObject*>(
-        MirloEngineFindPlugin(engine, mirlo::plugins::kSystemColorsPluginName));
-    QCOMPARE(published->property("dark"), QVariant(true));
-    const QMetaProperty dark =
-        published->metaObject()->property(published->metaObject()->indexOfProperty("dark"));
-    QVERIFY(dark.hasNotifySignal());
-    QSignalSpy changes(published, dark.notifySignal());
+    QSignalSpy changes(reader, &mirlo::plugins::SystemColors::darkChanged);
     portal.setColorScheme(2);
     QTRY_COMPARE(changes.count(), 1);
-    QCOMPARE(published->property("dark"), QVariant(false));
+    QVERIFY(!reader->isDark());
     MirloEngineDestroy(engine);
   }
 };

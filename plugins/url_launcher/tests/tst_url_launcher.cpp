@@ -2,6 +2,7 @@
 // handler and refused ones never do, and its registration through the engine.
 #include <mirlo/plugins/desktop_url_launcher.h>
 #include <mirlo/plugins/fake_url_launcher.h>
+#include <mirlo/find_plugin.h>
 
 #include <QtGui/QDesktopServices>
 #include <QtTest/QtTest>
@@ -64,25 +65,15 @@ private slots:
   void registersThroughTheEngine() {
     MirloEngineRef engine = makeEngine();
     QVERIFY(engine);
-    QCOMPARE(mirlo::plugins::findUrlLauncher(engine), nullptr);
+    QCOMPARE(mirlo::findPlugin<mirlo::plugins::UrlLauncher>(engine), nullptr);
     UrlLauncherPluginRegister(
         MirloEngineGetRegistrarForPlugin(engine, mirlo::plugins::kUrlLauncherPluginName));
-    QVERIFY(mirlo::plugins::findUrlLauncher(engine));
-
-    // The application's way in: the published QObject's invokable methods.
-    auto* published = static_cast<QObject*>(
-        MirloEngineFindPlugin(engine, mirlo::plugins::kUrlLauncherPluginName));
-    bool answer = false;
-    QVERIFY(QMetaObject::invokeMethod(published, "canLaunch", Q_RETURN_ARG(bool, answer),
-                                      Q_ARG(QUrl, QUrl("https://example.org/"))));
-    QVERIFY(answer);
-    QVERIFY(QMetaObject::invokeMethod(published, "canLaunch", Q_RETURN_ARG(bool, answer),
-                                      Q_ARG(QUrl, QUrl("javascript:alert(1)"))));
-    QVERIFY(!answer);
-    QVERIFY(QMetaObject::invokeMethod(published, "launch", Q_RETURN_ARG(bool, answer),
-                                      Q_ARG(QUrl, QUrl("https://example.org/")),
-                                      Q_ARG(QString, QStringLiteral("_blank"))));
-    QVERIFY(answer);
+    // The application's way in: the typed interface.
+    mirlo::plugins::UrlLauncher* published = mirlo::findPlugin<mirlo::plugins::UrlLauncher>(engine);
+    QVERIFY(published);
+    QVERIFY(published->canLaunch(QUrl("https://example.org/")));
+    QVERIFY(!published->canLaunch(QUrl("javascript:alert(1)")));
+    QVERIFY(published->launch(QUrl("https://example.org/"), QStringLiteral("_blank")));
     QCOMPARE(handler_.opened, QList<QUrl>{QUrl("https://example.org/")});
     MirloEngineDestroy(engine);
   }
@@ -93,13 +84,8 @@ private slots:
     mirlo::plugins::FakeUrlLauncher fake;
     fake.setLaunchable([](const QUrl& url) { return url.scheme() == "https"; });
     fake.publish(engine);
-    QCOMPARE(mirlo::plugins::findUrlLauncher(engine), &fake);
-    auto* published = static_cast<QObject*>(
-        MirloEngineFindPlugin(engine, mirlo::plugins::kUrlLauncherPluginName));
-    bool answer = true;
-    QVERIFY(QMetaObject::invokeMethod(published, "canLaunch", Q_RETURN_ARG(bool, answer),
-                                      Q_ARG(QUrl, QUrl("ftp://x"))));
-    QVERIFY(!answer);
+    QCOMPARE(mirlo::findPlugin<mirlo::plugins::UrlLauncher>(engine), &fake);
+    QVERIFY(!mirlo::findPlugin<mirlo::plugins::UrlLauncher>(engine)->canLaunch(QUrl("ftp://x")));
     QVERIFY(fake.launch(QUrl("https://a.example"), QStringLiteral("_blank")));
     QCOMPARE(fake.queries(), QList<QUrl>{QUrl("ftp://x")});
     QCOMPARE(fake.launches(), (QList<mirlo::plugins::FakeUrlLauncher::Launch>{

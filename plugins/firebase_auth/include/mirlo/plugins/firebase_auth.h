@@ -1,10 +1,12 @@
 // Firebase Authentication plug-in: owns the identity platform client of the default Firebase
 // application instance. The host registers it; the application finds it through the engine
-// with findFirebaseAuthentication().
+// with findPlugin<FirebaseAuthentication>().
 #pragma once
 
 #include <mirlo/engine.h>
 #include <mirlo/firebase/firebase_auth.h>
+
+#include <QtCore/QObject>
 
 #include <qcoro/qcorotask.h>
 
@@ -22,9 +24,11 @@ namespace mirlo::plugins {
 
 inline constexpr char kFirebaseAuthPluginName[] = "firebase_auth";
 
-class FirebaseAuthentication {
+class MIRLO_FIREBASE_AUTH_PLUGIN_EXPORT FirebaseAuthentication : public QObject {
+  Q_OBJECT
+
 public:
-  virtual ~FirebaseAuthentication() = default;
+  static constexpr const char* kPluginName = kFirebaseAuthPluginName;
 
   // Makes the client of the default application instance, talking to the given REST
   // endpoints, and brings back the user kept from the last run (no network). Later calls
@@ -34,14 +38,12 @@ public:
 
   // The client of the default application instance; nullptr until initialize has completed.
   virtual firebase::FirebaseAuth* instance() const = 0;
-};
 
-// The plug-in the host registered with the engine, or null.
-inline FirebaseAuthentication* findFirebaseAuthentication(MirloEngineRef engine) {
-  return static_cast<FirebaseAuthentication*>(MirloEngineFindPlugin(engine, kFirebaseAuthPluginName));
-}
+protected:
+  using QObject::QObject;
+};
 
 }  // namespace mirlo::plugins
 
 extern "C" MIRLO_FIREBASE_AUTH_PLUGIN_EXPORT void FirebaseAuthPluginRegister(
-    MirloPluginRegistrarRef registrar);
+    MirloPluginRegistrarRef registrar);  // publishes a FirebaseAuthentication

@@ -1,9 +1,11 @@
 // Firebase core plug-in: owns the default Firebase application instance of the process.
-// The host registers it; the application finds it through the engine with findFirebaseCore().
+// The host registers it; the application finds it through the engine with findPlugin<FirebaseCore>().
 #pragma once
 
 #include <mirlo/engine.h>
 #include <mirlo/firebase/firebase_app.h>
+
+#include <QtCore/QObject>
 
 #include <qcoro/qcorotask.h>
 
@@ -21,9 +23,11 @@ namespace mirlo::plugins {
 
 inline constexpr char kFirebaseCorePluginName[] = "firebase_core";
 
-class FirebaseCore {
+class MIRLO_FIREBASE_CORE_PLUGIN_EXPORT FirebaseCore : public QObject {
+  Q_OBJECT
+
 public:
-  virtual ~FirebaseCore() = default;
+  static constexpr const char* kPluginName = kFirebaseCorePluginName;
 
   // Initialises the default application instance with options and returns it. Calling again
   // with the same options returns the same instance; other options fail with DUPLICATE_APP,
@@ -32,14 +36,12 @@ public:
 
   // The default application instance; nullptr until initializeApp has completed.
   virtual firebase::FirebaseApp* defaultApp() const = 0;
-};
 
-// The plug-in the host registered with the engine, or null.
-inline FirebaseCore* findFirebaseCore(MirloEngineRef engine) {
-  return static_cast<FirebaseCore*>(MirloEngineFindPlugin(engine, kFirebaseCorePluginName));
-}
+protected:
+  using QObject::QObject;
+};
 
 }  // namespace mirlo::plugins
 
 extern "C" MIRLO_FIREBASE_CORE_PLUGIN_EXPORT void FirebaseCorePluginRegister(
-    MirloPluginRegistrarRef registrar);
+    MirloPluginRegistrarRef registrar);  // publishes a FirebaseCore

@@ -1,8 +1,6 @@
 // The system colour reader plug-in: whether the user asked the system for dark applications,
-// followed while the application runs. The host registers it; the application finds it by
-// name through the engine. The published instance is a QObject whose property "dark" (with its
-// notify signal) the application can read and follow through the meta-object alone, without
-// linking this library.
+// followed while the application runs. The host registers it; the application finds it through
+// the engine with findPlugin<SystemColors>().
 #pragma once
 
 #include <mirlo/engine.h>
@@ -33,6 +31,8 @@ class MIRLO_SYSTEM_COLORS_EXPORT SystemColors : public QObject {
   Q_PROPERTY(bool answered READ hasAnswered NOTIFY darkChanged)
 
 public:
+  static constexpr const char* kPluginName = kSystemColorsPluginName;
+
   bool isDark() const { return dark_; }
   bool hasAnswered() const { return answered_; }
 
@@ -48,12 +48,6 @@ private:
   bool dark_ = false;
   bool answered_ = false;
 };
-
-// The reader the host registered with the engine, or null.
-inline SystemColors* findSystemColors(MirloEngineRef engine) {
-  return qobject_cast<SystemColors*>(
-      static_cast<QObject*>(MirloEngineFindPlugin(engine, kSystemColorsPluginName)));
-}
 
 }  // namespace mirlo::plugins
 
