@@ -3,12 +3,9 @@
 // through, a field made again showing its text, the marks after an add with empty fields, the
 // date sheet, the mask that takes a second press until the page has closed, and a refusal
 // reported after the page has gone.
-#include "backend.h"
-#include "current_user.h"
 #include "fake_backend.h"
 #include "fakes.h"
 #include "overlay_host.h"
-#include "platform_services.h"
 
 #include <mirlo/clock.h>
 
@@ -58,12 +55,7 @@ class EntryUiTest : public QObject {
 
 private slots:
   void initTestCase() {
-    auto store = std::make_unique<test::FakeKeyValueStore>();
-    store->values.insert("consent", true);
-    PlatformServices::setKeyValueStore(std::move(store));
-    CurrentUser::setSource([] { return true; });
-    Backend::setInstance(&backend_);
-    setScreensIdTokenSource(tokens_.source());
+    test::installSignedIn(backend_, tokens_);
   }
 
   void init() {

@@ -1,6 +1,9 @@
 #include "fake_backend.h"
 
+#include "current_user.h"
+#include "fakes.h"
 #include "http_exchange.h"
+#include "platform_services.h"
 
 #include <QtCore/QCoreApplication>
 
@@ -87,6 +90,16 @@ QCoro::Task<std::optional<QString>> FakeTokens::request(bool forceRefresh) {
   const QString token = co_await reply->text();
   if (token.isEmpty()) co_return std::nullopt;
   co_return token;
+}
+
+void installSignedIn(FakeBackend& backend, FakeTokens& tokens) {
+  auto store = std::make_unique<FakeKeyValueStore>();
+  store->values.insert(QStringLiteral("consent"), true);
+  PlatformServices::setKeyValueStore(std::move(store));
+  CurrentUser::setSource([] { return true; });
+  Backend::setInstance(&backend);
+  tokens.requests.automaticAnswer = QStringLiteral("token");
+  setScreensIdTokenSource(tokens.source());
 }
 
 QStringList recordIds(const RecordListModel& model) {

@@ -1,11 +1,8 @@
 // The personal page, a card and the detail page through the real scene in a window, with a fake
 // backend and identity platform: the tabs with their cards in order, pull-to-refresh, the error
 // display's retry, opening a swim, its points and laps, and delete closing the page.
-#include "backend.h"
-#include "current_user.h"
 #include "fake_backend.h"
 #include "fakes.h"
-#include "platform_services.h"
 #include "sample_swims.h"
 
 #include <QtQuick/QQuickItem>
@@ -63,13 +60,7 @@ class RecordsUiTest : public QObject {
 
 private slots:
   void initTestCase() {
-    auto store = std::make_unique<test::FakeKeyValueStore>();
-    store->values.insert("consent", true);
-    PlatformServices::setKeyValueStore(std::move(store));
-    CurrentUser::setSource([] { return true; });
-    Backend::setInstance(&backend_);
-    setScreensIdTokenSource(tokens_.source());
-    tokens_.requests.automaticAnswer = "token";
+    test::installSignedIn(backend_, tokens_);
   }
 
   void init() {
