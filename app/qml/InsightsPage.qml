@@ -172,11 +172,12 @@ Page {
             }
 
             RowLayout {
+                objectName: "paceSection"
                 Layout.fillWidth: true
                 SectionTitle { text: page.texts.insights_pace; Layout.fillWidth: true }
                 ComboBox {
                     objectName: "swimChooser"
-                    Layout.preferredWidth: 280
+                    Layout.preferredWidth: 360
                     model: insights.swimNames
                     currentIndex: insights.swimIndex
                     onActivated: index => insights.swimIndex = index
@@ -191,7 +192,7 @@ Page {
                 Fact { label: page.texts.insights_slowest_lap; value: insights.slowestLapText; valueObjectName: "slowestLapText" }
             }
 
-            // One bar per 50 m lap, as long as its time against the slowest lap's.
+            // One bar per 50 m lap, the slowest lap's the longest.
             Column {
                 objectName: "lapBars"
                 Layout.fillWidth: true

@@ -7,8 +7,8 @@
 // "entrydate" its date sheet, "entry1500" a 1500 m lap grid scrolled half way, "entrymessages"
 // the field marks after an add with empty fields, "entryloading" the mask of a submit,
 // "entrysuccess" and "entryerror" the toasts after it, on a clock that the program moves;
-// "insights" the insights page over two seasons of swims, "insightspace" the same scrolled to
-// its pace and lap evenness).
+// "insights" the insights page over two seasons of swims, "insightspace" the same on the 1500 m
+// race, scrolled to its pace and lap evenness).
 // The language is the system's (LANGUAGE/LANG). The sign-in state, the stored consent and the
 // record and points services are stand-ins, so that every screen can be reached without the
 // identity platform.
@@ -26,6 +26,7 @@
 #include <mirlo/clock.h>
 #include <mirlo/translations/locale_settings.h>
 
+#include <QtCore/QRegularExpression>
 #include <QtGui/QGuiApplication>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickView>
@@ -146,8 +147,13 @@ int main(int argc, char** argv) {
     QTest::qWait(700);
   }
   if (screen == "insightspace") {
+    // The 1500 m race: thirty laps.
+    QObject* insights = test::findItem(root, "insightsPage")->findChild<QObject*>("insightsState");
+    const QStringList events = insights->property("eventNames").toStringList();
+    insights->setProperty("eventIndex", events.indexOf(QRegularExpression(QStringLiteral(".* 1500m"))));
+    QTest::qWait(300);
     auto* scroll = test::findItem(root, "insightsScroll")->property("contentItem").value<QQuickItem*>();
-    scroll->setProperty("contentY", scroll->property("contentHeight").toReal() - scroll->height());
+    scroll->setProperty("contentY", test::findItem(root, "paceSection")->y());
   }
   if (screen == "loading") OverlayHost::instance().showLoading();
   if (screen == "toast")

@@ -165,13 +165,16 @@ QVariantList InsightsPageState::laps() const {
   const RecordRow* swim = chosenSwim();
   if (!swim) return {};
   const LapEvenness evenness = lapEvennessOf(*swim);
+  // Bars from 80% of the fastest lap: laps a second apart on a 33 s lap look alike from zero.
+  const double base = evenness.fastestLapTime * 0.8;
+  const double spread = evenness.slowestLapTime - base;
   QVariantList laps;
   const QList<double>& splits = swim->splitTimes;
   for (qsizetype i = 0; i < splits.size(); ++i) {
     const double lap = i == 0 ? splits[0] : splits[i] - splits[i - 1];
     laps.append(QVariantMap{{QStringLiteral("label"), lapLabel(static_cast<int>(i))},
                             {QStringLiteral("time"), changeSecondToMinute(lap)},
-                            {QStringLiteral("share"), evenness.slowestLapTime > 0 ? lap / evenness.slowestLapTime : 0.0},
+                            {QStringLiteral("share"), spread > 0 ? (lap - base) / spread : 1.0},
                             {QStringLiteral("fastest"), i == evenness.fastestLap},
                             {QStringLiteral("slowest"), i == evenness.slowestLap}});
   }

@@ -46,7 +46,8 @@ class InsightsPageState : public QObject {
   Q_PROPERTY(QString lapSpreadText READ lapSpreadText NOTIFY swimChanged)
   Q_PROPERTY(QString fastestLapText READ fastestLapText NOTIFY swimChanged)
   Q_PROPERTY(QString slowestLapText READ slowestLapText NOTIFY swimChanged)
-  // One map per 50 m lap: "label", "time", "share" (of the slowest lap), "fastest", "slowest".
+  // One map per 50 m lap: "label", "time", "share" (its bar's length, 1 for the slowest lap),
+  // "fastest", "slowest".
   Q_PROPERTY(QVariantList laps READ laps NOTIFY swimChanged)
   Q_PROPERTY(ExportStatus exportStatus READ exportStatus NOTIFY exportStatusChanged)
   Q_PROPERTY(QString exportFileName READ exportFileName CONSTANT)
