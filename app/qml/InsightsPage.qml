@@ -123,6 +123,7 @@ Page {
                 Repeater {
                     model: insights.bests
                     ColumnLayout {
+                        id: bestRow
                         required property var modelData
                         required property int index
                         objectName: "bestRow" + index
@@ -132,11 +133,15 @@ Page {
                         RowLayout {
                             Layout.fillWidth: true
                             Layout.preferredHeight: 36
-                            Cell { text: modelData.event; Layout.preferredWidth: 2 }
-                            Cell { text: modelData.time; objectName: "bestTime" + index }
-                            Cell { text: modelData.date }
-                            Cell { text: modelData.kind }
-                            Cell { text: modelData.points; objectName: "bestPoints" + index; Layout.preferredWidth: 1.4 }
+                            Cell { text: bestRow.modelData.event; Layout.preferredWidth: 2 }
+                            Cell { text: bestRow.modelData.time; objectName: "bestTime" + bestRow.index }
+                            Cell { text: bestRow.modelData.date }
+                            Cell { text: bestRow.modelData.kind }
+                            Cell {
+                                text: bestRow.modelData.points
+                                objectName: "bestPoints" + bestRow.index
+                                Layout.preferredWidth: 1.4
+                            }
                         }
                     }
                 }
@@ -200,24 +205,25 @@ Page {
                 Repeater {
                     model: insights.laps
                     Row {
+                        id: lapRow
                         required property var modelData
                         spacing: 8
                         Label {
                             width: 56
                             horizontalAlignment: Text.AlignRight
-                            text: modelData.label
+                            text: lapRow.modelData.label
                             font.pixelSize: 12
                             color: Theme.colors.onSurfaceVariant
                         }
                         Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
-                            width: (page.sheetWidth - 140) * modelData.share
+                            width: (page.sheetWidth - 140) * lapRow.modelData.share
                             height: 12
                             radius: 3
-                            color: modelData.slowest ? Theme.colors.error
-                                 : modelData.fastest ? Theme.colors.primary : Theme.colors.secondaryContainer
+                            color: lapRow.modelData.slowest ? Theme.colors.error
+                                 : lapRow.modelData.fastest ? Theme.colors.primary : Theme.colors.secondaryContainer
                         }
-                        Label { text: modelData.time; font.pixelSize: 12; color: Theme.colors.onSurface }
+                        Label { text: lapRow.modelData.time; font.pixelSize: 12; color: Theme.colors.onSurface }
                     }
                 }
             }

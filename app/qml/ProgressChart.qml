@@ -24,15 +24,16 @@ Item {
         Repeater {
             model: chart.insights.timeTicks
             Item {
+                id: timeTick
                 required property var modelData
-                y: modelData.at * plot.height
-                width: plot.width
+                y: timeTick.modelData.at * plot.height
+                width: parent.width
                 Rectangle { width: parent.width; height: 1; color: Theme.colors.outlineVariant }
                 Label {
                     anchors.right: parent.left
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.top
-                    text: modelData.label
+                    text: timeTick.modelData.label
                     font.pixelSize: 12
                     color: Theme.colors.onSurfaceVariant
                 }
@@ -42,15 +43,16 @@ Item {
         Repeater {
             model: chart.insights.dateTicks
             Item {
+                id: dateTick
                 required property var modelData
-                x: modelData.at * plot.width
-                height: plot.height
+                x: dateTick.modelData.at * plot.width
+                height: parent.height
                 Rectangle { width: 1; height: parent.height; color: Theme.colors.outlineVariant; opacity: 0.5 }
                 Label {
                     anchors.top: parent.bottom
                     anchors.topMargin: 6
                     anchors.horizontalCenter: parent.left
-                    text: modelData.label
+                    text: dateTick.modelData.label
                     font.pixelSize: 12
                     color: Theme.colors.onSurfaceVariant
                 }
@@ -84,9 +86,10 @@ Item {
             objectName: "bestMarks"
             model: chart.insights.chartBestPoints
             Rectangle {
+                id: mark
                 required property var modelData
-                x: modelData.x * plot.width - width / 2
-                y: modelData.y * plot.height - height / 2
+                x: mark.modelData.x * plot.width - width / 2
+                y: mark.modelData.y * plot.height - height / 2
                 width: 10
                 height: 10
                 radius: 5
