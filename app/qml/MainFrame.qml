@@ -1,6 +1,6 @@
-// The main frame: app bar with the logo and the settings button, the kind tab bar on the
-// personal side, the body of the selected bottom item, the floating add button and the bottom
-// navigation. The shared tab selection lives exactly as long as this frame.
+// The main frame: app bar with the logo and the insights and settings buttons, the kind tab bar
+// on the personal side, the body of the selected bottom item, the floating add button and the
+// bottom navigation. The shared tab selection lives exactly as long as this frame.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Templates as T
@@ -43,6 +43,20 @@ Page {
                 }
 
                 ToolButton {
+                    objectName: "insightsButton"
+                    anchors.right: settingsButton.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    icon.source: "../static/icons/insights.svg"
+                    icon.color: Theme.colors.onSurfaceVariant
+                    ToolTip.text: TranslationProvider.translations.insights_title
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 500
+                    Accessible.name: TranslationProvider.translations.insights_title
+                    onClicked: frame.navigator.push(Qt.resolvedUrl("InsightsPage.qml"))
+                }
+
+                ToolButton {
+                    id: settingsButton
                     objectName: "settingsButton"
                     anchors.right: parent.right
                     anchors.rightMargin: 8

@@ -6,7 +6,9 @@
 // "laps1500" the lap table of a 1500 m swim scrolled to its end; "entry" the empty entry form,
 // "entrydate" its date sheet, "entry1500" a 1500 m lap grid scrolled half way, "entrymessages"
 // the field marks after an add with empty fields, "entryloading" the mask of a submit,
-// "entrysuccess" and "entryerror" the toasts after it, on a clock that the program moves).
+// "entrysuccess" and "entryerror" the toasts after it, on a clock that the program moves;
+// "insights" the insights page over two seasons of swims, "insightspace" the same on the 1500 m
+// race, scrolled to its pace and lap evenness).
 // The language is the system's (LANGUAGE/LANG). The sign-in state, the stored consent and the
 // record and points services are stand-ins, so that every screen can be reached without the
 // identity platform.
@@ -22,6 +24,7 @@
 #include <mirlo/clock.h>
 #include <mirlo/translations/locale_settings.h>
 
+#include <QtCore/QRegularExpression>
 #include <QtGui/QGuiApplication>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickView>
@@ -36,11 +39,12 @@ namespace {
 const QStringList kScreens{"consent", "signin", "personal", "team", "loading", "toast", "race", "practice",
                            "other", "empty", "error", "card1500", "detail", "waiting", "laps1500",
                            "entry", "entrydate", "entry1500", "entrymessages", "entryloading",
-                           "entrysuccess", "entryerror"};
+                           "entrysuccess", "entryerror", "insights", "insightspace"};
 
 // What the record and points services answer for screen.
 void answerFor(const QString& screen, test::FakeBackend& backend) {
-  backend.lists.automaticAnswer = QString::fromLatin1(test::sampleListAnswer());
+  backend.lists.automaticAnswer = QString::fromLatin1(
+      screen.startsWith("insights") ? test::seasonsListAnswer() : test::sampleListAnswer());
   if (screen == "empty")
     backend.lists.automaticAnswer = QStringLiteral(R"({"data":[["2023/09/05","02","01",100,[31.05,65.57],"r"]]})");
   backend.lists.automaticFailure = screen == "error";
@@ -135,6 +139,19 @@ int main(int argc, char** argv) {
     scroll->setProperty("contentY", scroll->property("contentHeight").toReal() - scroll->height());
   }
   if (screen.startsWith("entry")) showEntry(root, screen, clock);
+  if (screen.startsWith("insights")) {
+    test::click(test::findItem(root, "insightsButton"));
+    QTest::qWait(700);
+  }
+  if (screen == "insightspace") {
+    // The 1500 m race: thirty laps.
+    QObject* insights = test::findItem(root, "insightsPage")->findChild<QObject*>("insightsState");
+    const QStringList events = insights->property("eventNames").toStringList();
+    insights->setProperty("eventIndex", events.indexOf(QRegularExpression(QStringLiteral(".* 1500m"))));
+    QTest::qWait(300);
+    auto* scroll = test::findItem(root, "insightsScroll")->property("contentItem").value<QQuickItem*>();
+    scroll->setProperty("contentY", test::findItem(root, "paceSection")->y());
+  }
   if (screen == "loading") OverlayHost::instance().showLoading();
   if (screen == "toast")
     OverlayHost::instance().showSuccess(LocaleSettings::instance().currentTranslations()->add_success());

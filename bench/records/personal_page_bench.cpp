@@ -2,10 +2,8 @@
 // the window to the first frame that shows the lists, then the card items that exist after
 // scrolling the first tab to its end, and the process's peak memory.
 //   mirlo_bench_personal_page <swims>
-#include "backend.h"
 #include "fake_backend.h"
 #include "fakes.h"
-#include "platform_services.h"
 #include "sample_swims.h"
 
 #include <QtCore/QElapsedTimer>
@@ -40,15 +38,10 @@ int countCards(QQuickItem* item) {
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   const int swims = argc > 1 ? std::atoi(argv[1]) : 10000;
-  auto store = std::make_unique<test::FakeKeyValueStore>();
-  store->values.insert("consent", true);
-  PlatformServices::setKeyValueStore(std::move(store));
   test::FakeBackend backend;
   backend.lists.automaticAnswer = QString::fromUtf8(test::generatedListAnswer(swims));
-  Backend::setInstance(&backend);
   test::FakeTokens tokens;
-  tokens.requests.automaticAnswer = QStringLiteral("token");
-  test::StandInIdentity::attach(true, tokens.source());
+  test::installSignedIn(backend, tokens);
 
   QElapsedTimer clock;
   clock.start();

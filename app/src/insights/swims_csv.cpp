@@ -2,6 +2,7 @@
 
 #include "records/formats.h"
 
+#include <QtCore/QDate>
 #include <QtCore/QStringList>
 
 #include <algorithm>
@@ -33,6 +34,14 @@ QString safeText(const QString& text) {
   return !text.isEmpty() && formulaStarts.contains(text.front()) ? u'\'' + text : text;
 }
 
+// The day in ISO 8601 (2023-09-05), which spreadsheets read as a date in every locale and show
+// as written; LibreOffice in a Japanese locale reads 2023/09/05 as a date too but shows it as
+// "9月5日", without its year. A date that is no day stays as sent.
+QString isoDate(const QString& date) {
+  const QDate day = QDate::fromString(date, QStringLiteral("yyyy/MM/dd"));
+  return day.isValid() ? day.toString(Qt::ISODate) : safeText(date);
+}
+
 QByteArray line(const QStringList& fields) {
   QStringList quoted;
   quoted.reserve(fields.size());
@@ -51,7 +60,7 @@ QByteArray swimsCsv(const QList<RecordRow>& swims, const Translations& texts) {
   for (qsizetype split = 1; split <= splitColumns; ++split) header.append(QStringLiteral("split %1 (s)").arg(split));
   QByteArray csv = "\xEF\xBB\xBF" + line(header);
   for (const RecordRow& swim : swims) {
-    QStringList row{safeText(swim.date), safeText(transferIdToType(swim.kindCode, texts)),
+    QStringList row{isoDate(swim.date), safeText(transferIdToType(swim.kindCode, texts)),
                     safeText(transferIdToStyle(swim.styleCode, texts)), QString::number(swim.distance),
                     secondsText(swim.finalTime()), safeText(changeSecondToMinute(swim.finalTime()))};
     for (const double split : swim.splitTimes) row.append(secondsText(split));

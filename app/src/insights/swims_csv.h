@@ -10,7 +10,7 @@ namespace mirlo {
 
 class Translations;
 
-// Columns: date, kind, stroke, distance, final time in seconds, final time as text, then every
+// Columns: date (ISO 8601, 2023-09-05), kind, stroke, distance, final time in seconds, final time as text, then every
 // split in seconds (as many split columns as the longest swim has). Kind and stroke are the
 // texts of the catalogue given; numbers are written with a point, shortest exact form; a text
 // that a spreadsheet would take for a formula starts with an apostrophe. The

@@ -2,7 +2,7 @@
 
 #include "backend.h"
 #include "formats.h"
-#include "points_answer.h"
+#include "points_request.h"
 
 #include <mirlo/debug_log.h>
 
@@ -22,11 +22,6 @@ RecordRow recordFrom(const QVariantList& data) {
   row.distance = data[4].toInt();
   row.recordId = data[5].toString();
   return row;
-}
-
-QCoro::Task<QVariant> loadPoints(Backend& backend, QString styleCode, int distance, double finalTime) {
-  const QStringList answers = co_await backend.getFinaPoint(std::move(styleCode), distance, finalTime);
-  co_return QVariant(answers);
 }
 
 }  // namespace
@@ -71,12 +66,7 @@ QVariantList DetailPageState::laps() const {
   return rows;
 }
 
-QString DetailPageState::pointsText() const {
-  if (points_.waiting()) return QStringLiteral("Waiting");
-  if (points_.failed()) return QStringLiteral("Error");
-  const QStringList answers = points_.value().toStringList();
-  return mirlo::pointsText(answers.value(0), answers.value(1));
-}
+QString DetailPageState::pointsText() const { return pointsDisplay(points_); }
 
 void DetailPageState::deleteRecord() {
   if (deleting_) return;

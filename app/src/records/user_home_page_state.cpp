@@ -2,23 +2,15 @@
 
 #include "backend.h"
 #include "record_list.h"
-
-#include <stdexcept>
+#include "record_rows_request.h"
 
 namespace mirlo {
 namespace {
 
-// The answer is not a JSON object with a "data" array: shown like a failed request.
-class MalformedListAnswer : public std::runtime_error {
-public:
-  MalformedListAnswer() : std::runtime_error("not a list answer") {}
-};
-
+// A malformed list answer is shown like a failed request.
 QCoro::Task<QVariant> loadKindLists(Backend& backend) {
-  const QString answer = co_await backend.getUserRecords();
-  std::optional<QList<RecordRow>> rows = decodeRecordList(answer.toUtf8());
-  if (!rows) throw MalformedListAnswer();
-  co_return QVariant::fromValue(splitByKind(std::move(*rows)));
+  QList<RecordRow> rows = co_await loadRecordRows(backend);
+  co_return QVariant::fromValue(splitByKind(std::move(rows)));
 }
 
 // A null value while nobody is signed in.

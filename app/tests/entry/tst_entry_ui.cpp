@@ -3,11 +3,9 @@
 // through, a field made again showing its text, the marks after an add with empty fields, the
 // date sheet, the mask that takes a second press until the page has closed, and a refusal
 // reported after the page has gone.
-#include "backend.h"
 #include "fake_backend.h"
 #include "fakes.h"
 #include "overlay_host.h"
-#include "platform_services.h"
 
 #include <mirlo/clock.h>
 
@@ -57,11 +55,7 @@ class EntryUiTest : public QObject {
 
 private slots:
   void initTestCase() {
-    auto store = std::make_unique<test::FakeKeyValueStore>();
-    store->values.insert("consent", true);
-    PlatformServices::setKeyValueStore(std::move(store));
-    Backend::setInstance(&backend_);
-    test::StandInIdentity::attach(true, tokens_.source());
+    test::installSignedIn(backend_, tokens_);
   }
 
   void init() {

@@ -3,6 +3,7 @@
 // a 1500 m swim of 30 splits) and the CSV export.
 #include "insights/lap_evenness.h"
 #include "insights/personal_bests.h"
+#include "insights/progress_chart.h"
 #include "insights/progress_series.h"
 #include "insights/swims_csv.h"
 
@@ -87,6 +88,39 @@ private slots:
     QVERIFY(progressOf({}, {QStringLiteral("01"), 50}).isEmpty());
   }
 
+  void chartPlacesSwimsAndLabelsAxes() {
+    const QList<ProgressPoint> points{{"2023/01/01", 70.0, true}, {"2023/04/01", 68.5, true},
+                                      {"2023/07/01", 69.0, false}, {"2023/10/01", 66.2, true}};
+    const ProgressChartGeometry chart = chartOf(points);
+    QStringList timeLabels, dateLabels;
+    for (const ChartTick& tick : chart.timeTicks) timeLabels << tick.label;
+    for (const ChartTick& tick : chart.dateTicks) dateLabels << tick.label;
+    // Whole seconds, fastest at the top; at most five labels on either axis.
+    QCOMPARE(timeLabels, (QStringList{"1'06\"00", "1'07\"00", "1'08\"00", "1'09\"00", "1'10\"00"}));
+    QCOMPARE(dateLabels, (QStringList{"2023/01", "2023/03", "2023/05", "2023/07", "2023/09"}));
+    QCOMPARE(chart.timeTicks.first().at, 0.0);
+    QCOMPARE(chart.timeTicks.last().at, 1.0);
+    QCOMPARE(chart.line.size(), 4);
+    QCOMPARE(chart.line.first().y(), 1.0);  // 70 s, the slowest, at the bottom
+    QVERIFY(std::abs(chart.line.last().y() - 0.05) < 1e-9);  // 66.2 s
+    QVERIFY(chart.line.first().x() > 0 && chart.line.last().x() < 1);  // the markers stay inside
+    // The staircase: right along each best to the next best's day, then up to it.
+    QCOMPARE(chart.bestPoints.size(), 3);
+    QCOMPARE(chart.bestLine.size(), 6);
+    QCOMPARE(chart.bestLine[1], QPointF(chart.line[1].x(), chart.line[0].y()));
+    QCOMPARE(chart.bestLine.last(), QPointF(chart.line[3].x(), chart.line[3].y()));
+
+    // One swim: in the middle of the date axis, between two labelled times.
+    const ProgressChartGeometry single = chartOf({{"2023/05/20", 30.1, true}});
+    QCOMPARE(single.line.size(), 1);
+    QVERIFY(std::abs(single.line.first().x() - 0.5) < 1e-9);
+    QVERIFY(single.line.first().y() > 0 && single.line.first().y() < 1);
+    QVERIFY(single.timeTicks.size() >= 2);
+    QVERIFY(chartOf({}).line.isEmpty());
+    // A date the chart cannot place (the service checks none) is left out of it.
+    QCOMPARE(chartOf({{"someday", 30.1, true}, {"2023/05/20", 30.5, false}}).line.size(), 1);
+  }
+
   void lapEvenness_data() {
     QTest::addColumn<RecordRow>("swim");
     QTest::addColumn<double>("pace");
@@ -126,9 +160,9 @@ private slots:
     const QStringList lines = QString::fromUtf8(csv.mid(3)).split(QStringLiteral("\r\n"));
     QCOMPARE(lines, (QStringList{
         "date,kind,stroke,distance,final time (s),final time,split 1 (s),split 2 (s),split 3 (s)",
-        "2023/09/05,レース,自由形,100,65.57,\"1'05\"\"57\",31.05,65.57,",
+        "2023-09-05,レース,自由形,100,65.57,\"1'05\"\"57\",31.05,65.57,",
         "\"'=HYPERLINK(\"\"x\"\")\",練習,平泳ぎ,50,40,\"40\"\"00\",40,,",
-        "2023/09/07,その他,個人メドレー,150,96.125,\"1'36\"\"13\",30,62.5,96.125",
+        "2023-09-07,その他,個人メドレー,150,96.125,\"1'36\"\"13\",30,62.5,96.125",
         ""}));
     QCOMPARE(swimsCsv({}, japanese), QByteArray("\xEF\xBB\xBF" "date,kind,stroke,distance,final time (s),final time\r\n"));
   }

@@ -1,6 +1,8 @@
 #include "fake_backend.h"
 
+#include "fakes.h"
 #include "http_exchange.h"
+#include "platform_services.h"
 
 #include <QtCore/QCoreApplication>
 
@@ -87,6 +89,15 @@ QCoro::Task<std::optional<QString>> FakeTokens::request(bool forceRefresh) {
   const QString token = co_await reply->text();
   if (token.isEmpty()) co_return std::nullopt;
   co_return token;
+}
+
+void installSignedIn(FakeBackend& backend, FakeTokens& tokens) {
+  auto store = std::make_unique<FakeKeyValueStore>();
+  store->values.insert(QStringLiteral("consent"), true);
+  PlatformServices::setKeyValueStore(std::move(store));
+  Backend::setInstance(&backend);
+  tokens.requests.automaticAnswer = QStringLiteral("token");
+  StandInIdentity::attach(true, tokens.source());
 }
 
 QStringList recordIds(const RecordListModel& model) {

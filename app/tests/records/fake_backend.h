@@ -80,6 +80,11 @@ private:
   QCoro::Task<std::optional<QString>> request(bool forceRefresh);
 };
 
+// The application as a signed-in user who gave consent sees it: the stored consent flag, a
+// current user, backend as the record and points services and tokens (answering "token" at
+// once) as the identity platform.
+void installSignedIn(FakeBackend& backend, FakeTokens& tokens);
+
 // The record IDs of a tab's rows, in order.
 QStringList recordIds(const RecordListModel& model);
 

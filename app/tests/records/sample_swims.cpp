@@ -44,6 +44,33 @@ QByteArray sampleListAnswer() {
   return "{\"data\":[" + rows.join(',') + "]}";
 }
 
+QByteArray seasonsListAnswer() {
+  struct Swim {
+    const char* date;
+    const char* kind;
+    double firstLap, finalTime;
+  };
+  static const Swim freestyle100[] = {
+      {"2022/04/10", "02", 33.10, 69.84}, {"2022/05/21", "01", 33.40, 70.55}, {"2022/06/18", "02", 32.80, 68.92},
+      {"2022/08/06", "02", 33.05, 69.40}, {"2022/09/24", "01", 32.60, 68.31}, {"2022/11/12", "02", 32.35, 67.88},
+      {"2023/01/28", "02", 32.50, 68.12}, {"2023/03/18", "02", 31.90, 67.02}, {"2023/05/13", "01", 32.20, 67.60},
+      {"2023/07/01", "02", 31.60, 66.45}, {"2023/09/05", "02", 31.05, 65.57}, {"2023/11/25", "02", 31.40, 66.01},
+      {"2024/01/20", "01", 31.30, 65.90}, {"2024/03/09", "02", 30.85, 64.98}};
+  QList<QByteArray> rows;
+  const QByteArray sample = sampleListAnswer();
+  rows << sample.mid(9, sample.size() - 11);  // the sample's rows, without {"data":[ and ]}
+  int id = 0;
+  for (const Swim& swim : freestyle100) {
+    if (QByteArray(swim.date) == "2023/09/05") continue;  // the sample's own race
+    const QByteArray times = '[' + QByteArray::number(swim.firstLap) + ',' + QByteArray::number(swim.finalTime) + ']';
+    rows << row(swim.date, swim.kind, "01", 100, times, "season-free-" + QByteArray::number(id++));
+  }
+  rows << row("2022/07/09", "02", "05", 200, "[31.2,69.8,112.9,152.33]", "season-im-1")
+       << row("2023/02/25", "02", "05", 200, "[30.6,68.1,110.2,148.76]", "season-im-2")
+       << row("2023/12/02", "02", "05", 200, "[30.1,67.0,108.4,146.12]", "season-im-3");
+  return "{\"data\":[" + rows.join(',') + "]}";
+}
+
 QByteArray generatedListAnswer(int count) {
   static const int distances[] = {50, 100, 200, 400, 800, 1500};
   static const char* const kinds[] = {"01", "02", "03"};

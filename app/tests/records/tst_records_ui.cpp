@@ -1,10 +1,8 @@
 // The personal page, a card and the detail page through the real scene in a window, with a fake
 // backend and identity platform: the tabs with their cards in order, pull-to-refresh, the error
 // display's retry, opening a swim, its points and laps, and delete closing the page.
-#include "backend.h"
 #include "fake_backend.h"
 #include "fakes.h"
-#include "platform_services.h"
 #include "sample_swims.h"
 
 #include <QtQuick/QQuickItem>
@@ -62,12 +60,7 @@ class RecordsUiTest : public QObject {
 
 private slots:
   void initTestCase() {
-    auto store = std::make_unique<test::FakeKeyValueStore>();
-    store->values.insert("consent", true);
-    PlatformServices::setKeyValueStore(std::move(store));
-    Backend::setInstance(&backend_);
-    test::StandInIdentity::attach(true, tokens_.source());
-    tokens_.requests.automaticAnswer = "token";
+    test::installSignedIn(backend_, tokens_);
   }
 
   void init() {
@@ -99,7 +92,7 @@ private slots:
     const int before = backend_.lists.replies.size();
     test::click(find(root(), "kindTab1"));
     QTRY_VERIFY(find(root(), "practiceList")->isVisible());
-    QTRY_COMPARE(cardDates(find(root(), "practiceList")), (QStringList{"2023/10/03", "2023/09/28", "2023/08/14"}));
+    QCOMPARE(cardDates(find(root(), "practiceList")), (QStringList{"2023/10/03", "2023/09/28", "2023/08/14"}));
     pullDown(find(root(), "practiceListView"));
     QTRY_COMPARE(backend_.lists.replies.size(), before + 1);
   }

@@ -1,0 +1,201 @@
+#include "insights_page_state.h"
+
+#include "insights/lap_evenness.h"
+#include "insights/swims_csv.h"
+#include "records/backend.h"
+#include "records/formats.h"
+#include "records/record_rows_request.h"
+
+#include <mirlo/debug_log.h>
+#include <mirlo/translations/locale_settings.h>
+
+#include <QtCore/QSaveFile>
+
+#include <algorithm>
+#include <set>
+
+namespace mirlo {
+namespace {
+
+// The swims the personal list shows: of the three kinds, newest first (one day's swims in the
+// order sent).
+QCoro::Task<QVariant> loadSwims(Backend& backend) {
+  QList<RecordRow> rows = co_await loadRecordRows(backend);
+  const QStringList kinds{QLatin1String(kRaceCode), QLatin1String(kPracticeCode), QLatin1String(kOtherCode)};
+  rows.removeIf([&kinds](const RecordRow& row) { return !kinds.contains(row.kindCode); });
+  std::stable_sort(rows.begin(), rows.end(), [](const RecordRow& a, const RecordRow& b) { return a.date > b.date; });
+  co_return QVariant::fromValue(rows);
+}
+
+QString eventName(const SwimEvent& event) {
+  return QStringLiteral("%1 %2m").arg(transferIdToStyle(event.styleCode)).arg(event.distance);
+}
+
+QString lapText(int lap, double seconds) {
+  return QStringLiteral("%1 (%2)").arg(lapLabel(lap), changeSecondToMinute(seconds));
+}
+
+QVariantList ticks(const QList<ChartTick>& ticks) {
+  QVariantList list;
+  for (const ChartTick& tick : ticks)
+    list.append(QVariantMap{{QStringLiteral("at"), tick.at}, {QStringLiteral("label"), tick.label}});
+  return list;
+}
+
+}  // namespace
+
+InsightsPageState::InsightsPageState(QObject* parent) : InsightsPageState(Backend::instance(), parent) {}
+
+InsightsPageState::InsightsPageState(Backend& backend, QObject* parent) : QObject(parent), points_(backend) {
+  connect(&points_, &EventPoints::changed, this, &InsightsPageState::bestsChanged);
+  connect(&swims_, &PendingResult::settled, this, &InsightsPageState::takeSwims);
+  swims_.track(loadSwims(backend));
+}
+
+void InsightsPageState::takeSwims() {
+  if (!swims_.hasValue()) return;
+  all_ = swims_.value().value<QList<RecordRow>>();
+  std::set<SwimEvent> events;
+  for (const RecordRow& swim : all_) events.insert(SwimEvent::of(swim));
+  events_ = QList<SwimEvent>(events.cbegin(), events.cend());
+  emit loaded();
+  findBests();
+  // The chart opens on the event of the newest swim.
+  setEventIndex(all_.isEmpty() ? -1 : static_cast<int>(events_.indexOf(SwimEvent::of(all_.first()))));
+}
+
+void InsightsPageState::setRacesOnly(bool racesOnly) {
+  if (racesOnly == racesOnly_) return;
+  racesOnly_ = racesOnly;
+  findBests();
+}
+
+void InsightsPageState::findBests() {
+  bests_ = personalBests(all_, racesOnly_ ? BestsScope::RacesOnly : BestsScope::AllSwims);
+  emit bestsChanged();
+  // A copy: an answer given at once may let the user switch the view meanwhile.
+  const QList<PersonalBest> bests = bests_;
+  for (const PersonalBest& best : bests) points_.ask(best.swim);
+}
+
+QVariantList InsightsPageState::bests() const {
+  QVariantList rows;
+  for (const PersonalBest& best : bests_)
+    rows.append(QVariantMap{{QStringLiteral("event"), eventName(best.event)},
+                            {QStringLiteral("time"), changeSecondToMinute(best.swim.finalTime())},
+                            {QStringLiteral("date"), best.swim.date},
+                            {QStringLiteral("kind"), transferIdToType(best.swim.kindCode)},
+                            {QStringLiteral("points"), points_.textOf(best.swim)}});
+  return rows;
+}
+
+QStringList InsightsPageState::eventNames() const {
+  QStringList names;
+  for (const SwimEvent& event : events_) names.append(eventName(event));
+  return names;
+}
+
+void InsightsPageState::setEventIndex(int index) {
+  if (index < 0 || index >= events_.size()) return;
+  eventIndex_ = index;
+  eventSwims_.clear();
+  for (const RecordRow& swim : all_)
+    if (SwimEvent::of(swim) == events_[index]) eventSwims_.append(&swim);
+  chart_ = chartOf(progressOf(all_, events_[index]));
+  emit eventChanged();
+  swimIndex_ = -1;
+  setSwimIndex(0);
+}
+
+QVariantList InsightsPageState::chartBestPoints() const {
+  QVariantList points;
+  for (const QPointF& point : chart_.bestPoints)
+    points.append(QVariantMap{{QStringLiteral("x"), point.x()}, {QStringLiteral("y"), point.y()}});
+  return points;
+}
+
+QVariantList InsightsPageState::timeTicks() const { return ticks(chart_.timeTicks); }
+
+QVariantList InsightsPageState::dateTicks() const { return ticks(chart_.dateTicks); }
+
+QStringList InsightsPageState::swimNames() const {
+  QStringList names;
+  names.reserve(eventSwims_.size());
+  for (const RecordRow* swim : eventSwims_)
+    names.append(QStringLiteral("%1  %2  %3").arg(swim->date, changeSecondToMinute(swim->finalTime()),
+                                                  transferIdToType(swim->kindCode)));
+  return names;
+}
+
+void InsightsPageState::setSwimIndex(int index) {
+  if (index < 0 || index >= eventSwims_.size() || index == swimIndex_) return;
+  swimIndex_ = index;
+  emit swimChanged();
+}
+
+const RecordRow* InsightsPageState::chosenSwim() const {
+  return swimIndex_ >= 0 && swimIndex_ < eventSwims_.size() ? eventSwims_[swimIndex_] : nullptr;
+}
+
+QString InsightsPageState::paceText() const {
+  const RecordRow* swim = chosenSwim();
+  return swim ? changeSecondToMinute(lapEvennessOf(*swim).pacePer100) : QString();
+}
+
+QString InsightsPageState::lapSpreadText() const {
+  const RecordRow* swim = chosenSwim();
+  return swim ? QStringLiteral("%1 s").arg(lapEvennessOf(*swim).lapDeviation, 0, 'f', 2) : QString();
+}
+
+QString InsightsPageState::fastestLapText() const {
+  const RecordRow* swim = chosenSwim();
+  if (!swim) return {};
+  const LapEvenness evenness = lapEvennessOf(*swim);
+  return lapText(evenness.fastestLap, evenness.fastestLapTime);
+}
+
+QString InsightsPageState::slowestLapText() const {
+  const RecordRow* swim = chosenSwim();
+  if (!swim) return {};
+  const LapEvenness evenness = lapEvennessOf(*swim);
+  return lapText(evenness.slowestLap, evenness.slowestLapTime);
+}
+
+QVariantList InsightsPageState::laps() const {
+  const RecordRow* swim = chosenSwim();
+  if (!swim) return {};
+  const LapEvenness evenness = lapEvennessOf(*swim);
+  // Bars from 80% of the fastest lap: laps a second apart on a 33 s lap look alike from zero.
+  const double base = evenness.fastestLapTime * 0.8;
+  const double spread = evenness.slowestLapTime - base;
+  QVariantList laps;
+  const QList<double>& splits = swim->splitTimes;
+  for (qsizetype i = 0; i < splits.size(); ++i) {
+    const double lap = i == 0 ? splits[0] : splits[i] - splits[i - 1];
+    laps.append(QVariantMap{{QStringLiteral("label"), lapLabel(static_cast<int>(i))},
+                            {QStringLiteral("time"), changeSecondToMinute(lap)},
+                            {QStringLiteral("share"), spread > 0 ? (lap - base) / spread : 1.0},
+                            {QStringLiteral("fastest"), i == evenness.fastestLap},
+                            {QStringLiteral("slowest"), i == evenness.slowestLap}});
+  }
+  return laps;
+}
+
+void InsightsPageState::exportTo(const QUrl& file) {
+  QSaveFile out(file.toLocalFile());
+  const bool saved = !file.toLocalFile().isEmpty() && out.open(QIODevice::WriteOnly) &&
+                     out.write(swimsCsv(all_, *LocaleSettings::instance().currentTranslations())) >= 0 &&
+                     out.commit();
+  if (!saved) debugLog(QStringLiteral("Export not saved: %1").arg(out.errorString()));
+  exportStatus_ = saved ? ExportStatus::Saved : ExportStatus::Failed;
+  emit exportStatusChanged();
+}
+
+void InsightsPageState::retranslate() {
+  emit loaded();
+  emit bestsChanged();
+  emit eventChanged();
+  emit swimChanged();
+}
+
+}  // namespace mirlo

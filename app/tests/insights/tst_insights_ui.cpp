@@ -1,0 +1,94 @@
+// The insights page through the real scene in a window, with a fake backend: opened by its
+// button in the app bar (tooltip and accessible name from the catalogue), the bests table and
+// its view switch, the points once answered, the chart's best marks, and back to the main frame.
+#include "fake_backend.h"
+#include "fakes.h"
+#include "sample_swims.h"
+
+#include <mirlo/translations/locale_settings.h>
+
+#include <QtQml/QQmlProperty>
+#include <QtQml/qqml.h>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickView>
+#include <QtTest/QtTest>
+
+using namespace mirlo;
+
+namespace {
+
+const auto find = test::findNamedItem;
+const auto text = test::itemText;
+
+}  // namespace
+
+class InsightsUiTest : public QObject {
+  Q_OBJECT
+
+  test::FakeBackend backend_;
+  test::FakeTokens tokens_;
+  std::unique_ptr<QQuickView> view_;
+
+  QQuickItem* root() { return view_->rootObject(); }
+
+private slots:
+  void initTestCase() {
+    test::installSignedIn(backend_, tokens_);
+    backend_.lists.automaticAnswer = QString::fromLatin1(test::seasonsListAnswer());
+    backend_.points.automaticAnswer = R"({"response":523}|{"response":611})";
+    view_ = test::showApp();
+    QVERIFY(view_);
+    QTRY_VERIFY(test::findItem(root(), "insightsButton"));
+  }
+
+  void buttonSaysWhereItLeads() {
+    QQuickItem* button = find(root(), "insightsButton");
+    const QString title = LocaleSettings::instance().currentTranslations()->insights_title();
+    QCOMPARE(QQmlProperty::read(button, "ToolTip.text", qmlContext(button)).toString(), title);
+    QCOMPARE(QQmlProperty::read(button, "Accessible.name", qmlContext(button)).toString(), title);
+    // Beside the settings gear, on its left.
+    QQuickItem* gear = find(root(), "settingsButton");
+    QVERIFY(button->mapToScene({button->width(), 0}).x() <= gear->mapToScene({0, 0}).x());
+  }
+
+  void pageShowsBestsChartAndPace() {
+    const qsizetype listsBefore = backend_.lists.replies.size();
+    test::click(find(root(), "insightsButton"));
+    QTRY_VERIFY(test::findItem(root(), "insightsPage"));
+    QTRY_VERIFY(test::findItem(root(), "bestRow0"));
+    // The push has slid the page into place.
+    QQuickItem* page = find(root(), "insightsPage");
+    QTRY_COMPARE(page->mapToScene({0, 0}).x(), 0.0);
+    // The record service's list answer once more; no other request to it.
+    QCOMPARE(backend_.lists.replies.size(), listsBefore + 1);
+    // Races only: freestyle 100, 1500 and 50 fly, 200 IM; every event one request pair.
+    QTRY_COMPARE(text(find(root(), "bestPoints0")), QStringLiteral("523/611"));
+    QCOMPARE(text(find(root(), "bestTime0")), QStringLiteral("1'04\"98"));
+    QCOMPARE(backend_.pointsCalls.size(), 4);
+    QVERIFY(!test::findItem(root(), "bestRow4"));
+
+    test::click(find(root(), "racesOnlySwitch"));
+    QTRY_VERIFY(test::findItem(root(), "bestRow7"));  // practices and the other swim add events
+    // The four events whose best is the same swim are not asked again.
+    QCOMPARE(backend_.pointsCalls.size(), 4 + 4);
+
+    // The chart opens on the newest swim's event (2024/03/09, 100 m freestyle): its bests
+    // are marked.
+    QQuickItem* chooser = find(root(), "eventChooser");
+    QCOMPARE(chooser->property("currentText").toString(), QStringLiteral("Freestyle 100m"));
+    QQuickItem* marks = find(root(), "bestMarks");
+    QTRY_COMPARE(marks->property("count").toInt(), 8);
+    QCOMPARE(text(find(root(), "paceText")), QStringLiteral("1'04\"98"));
+  }
+
+  void backArrowClosesThePage() {
+    QQuickItem* back = find(root(), "closePageButton");
+    QVERIFY(back);
+    test::click(back);
+    QTRY_VERIFY(!test::findItem(root(), "insightsPage"));
+    QVERIFY(find(root(), "mainFrame"));
+  }
+};
+
+QTEST_MAIN(InsightsUiTest)
+#include "tst_insights_ui.moc"

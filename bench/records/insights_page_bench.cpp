@@ -1,0 +1,54 @@
+// The insights page with a number of swims (the backend answers at once, points included): time
+// from pressing its button in the app bar to the first frame that shows the bests table.
+//   mirlo_bench_insights_page <swims>
+#include "fake_backend.h"
+#include "fakes.h"
+#include "sample_swims.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtGui/QGuiApplication>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickView>
+#include <QtTest/QTest>
+
+#include <cstdio>
+
+using namespace mirlo;
+
+namespace {
+
+void waitForVisible(QQuickItem* root, const char* name) {
+  QQuickItem* item = nullptr;
+  while (!(item = test::findItem(root, QLatin1String(name))) || !item->isVisible())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  const int swims = argc > 1 ? std::atoi(argv[1]) : 10000;
+  test::FakeBackend backend;
+  backend.lists.automaticAnswer = QString::fromUtf8(test::generatedListAnswer(swims));
+  backend.points.automaticAnswer = QStringLiteral(R"({"response":523}|{"response":611})");
+  test::FakeTokens tokens;
+  test::installSignedIn(backend, tokens);
+
+  auto view = test::showApp();
+  if (!view) return 1;
+  // The personal list is in and drawn before the page opens.
+  waitForVisible(view->rootObject(), "raceListView");
+  QTest::qWait(500);
+
+  QElapsedTimer clock;
+  clock.start();
+  test::click(test::findItem(view->rootObject(), QStringLiteral("insightsButton")));
+  waitForVisible(view->rootObject(), "bestRow0");
+  bool swapped = false;
+  QObject::connect(view.get(), &QQuickWindow::frameSwapped, [&] { swapped = true; });
+  view->update();
+  while (!swapped) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  std::printf("swims: %d  first frame of the insights page: %lld ms\n", swims,
+              static_cast<long long>(clock.elapsed()));
+  return 0;
+}
