@@ -96,6 +96,7 @@ Page {
                     anchors.horizontalCenter: parent.horizontalCenter
                     icon.source: "../static/icons/refresh.svg"
                     icon.color: Theme.colors.primary
+                    Accessible.name: page.texts.a11y_reload
                     onClicked: pageState.reload()
                 }
             }

@@ -134,7 +134,8 @@ private slots:
   // QML reads a text through its property, C++ through the accessor or the lookup: all three
   // must agree for every key in every language, and every key is there.
   void everyKeyReadsAlikeEverywhere() {
-    QCOMPARE(Translations::textKeys.size() + 1, std::size_t(57));  // + top_greeting
+    // + top_greeting; the product's 57 texts and the 9 names for assistive technologies
+    QCOMPARE(Translations::textKeys.size() + 1, std::size_t(57 + 9));
     for (const AppLocale locale : AppLocale::values) {
       const std::unique_ptr<Translations> catalogue = locale.build();
       for (const QStringView key : Translations::textKeys) {
