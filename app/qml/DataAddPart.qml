@@ -243,7 +243,7 @@ Page {
                 implicitWidth: 64
                 implicitHeight: 40
                 radius: height / 2
-                color: parent.down ? Qt.alpha(Theme.colors.primary, 0.12)
+                color: parent.down || parent.visualFocus ? Qt.alpha(Theme.colors.primary, 0.12)
                      : parent.hovered ? Qt.alpha(Theme.colors.primary, 0.08) : "transparent"
                 border.width: 1
                 border.color: Theme.colors.outline

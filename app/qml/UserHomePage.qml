@@ -42,6 +42,13 @@ Page {
         }
     }
 
+    // The keyboard's pull-to-refresh (F5, Ctrl+R), while this page is in view.
+    Shortcut {
+        sequence: StandardKey.Refresh
+        enabled: page.visible
+        onActivated: pageState.reload()
+    }
+
     BusyIndicator {
         objectName: "recordsProgress"
         anchors.centerIn: parent
