@@ -23,6 +23,7 @@ Row {
         // The row owns the flag: a tap only asks for it to be flipped.
         checkable: false
         checked: row.checked
+        Accessible.name: row.before + row.link + row.after
         onClicked: row.toggled()
     }
 
@@ -40,6 +41,9 @@ Row {
         color: row.linkColor
         activeFocusOnTab: true
         font.underline: activeFocus
+        Accessible.role: Accessible.Link
+        Accessible.name: row.link
+        Accessible.onPressAction: Out.openhUrl(row.address)
         Keys.onReturnPressed: Out.openhUrl(row.address)
         Keys.onSpacePressed: Out.openhUrl(row.address)
 

@@ -52,9 +52,11 @@ Page {
         }
     }
 
+    // A drop-down named by the label of the Labelled it sits in.
     component Choice: ComboBox {
         id: choice
         required property string chosen
+        Accessible.name: parent.parent.label
         signal chose(string value)
         anchors.fill: parent
         textRole: "text"
@@ -72,6 +74,8 @@ Page {
         readonly property int mark: field.lap * 3 + field.part
         readonly property bool marked: form.invalidFields[mark]
         objectName: "lapField" + lap + "_" + part
+        Accessible.name: (lap + 1) * 50 + "m " + [page.texts.a11y_minutes, page.texts.a11y_seconds,
+                                                  page.texts.a11y_hundredths][part]
         width: 40
         height: 25
         padding: 0
@@ -164,6 +168,7 @@ Page {
                     anchors.fill: parent
                     flat: true
                     text: form.dateText
+                    Accessible.name: page.texts.detail_label_4 + " " + form.dateText
                     font.capitalization: Font.MixedCase
                     Material.foreground: Theme.colors.primary
                     onClicked: dateSheet.open()
@@ -230,6 +235,7 @@ Page {
             objectName: "addRecordButton"
             Layout.alignment: Qt.AlignHCenter
             text: page.texts.detail_btn_add
+            Accessible.name: text
             flat: true
             font.capitalization: Font.MixedCase
             Material.foreground: Theme.colors.primary
@@ -237,7 +243,7 @@ Page {
                 implicitWidth: 64
                 implicitHeight: 40
                 radius: height / 2
-                color: parent.down ? Qt.alpha(Theme.colors.primary, 0.12)
+                color: parent.down || parent.visualFocus ? Qt.alpha(Theme.colors.primary, 0.12)
                      : parent.hovered ? Qt.alpha(Theme.colors.primary, 0.08) : "transparent"
                 border.width: 1
                 border.color: Theme.colors.outline
@@ -258,6 +264,9 @@ Page {
         height: 300
         parent: Overlay.overlay
         interactive: opened
+        // Open, it takes the keys: Tab moves between the wheels, the arrows turn them, Escape
+        // closes it.
+        focus: true
         background: Rectangle { color: Theme.colors.surface }
 
         // Set while the wheels follow the state, so that they do not report it back.
@@ -297,7 +306,17 @@ Page {
         component Wheel: Tumbler {
             id: wheel
             required property var textOf
+            activeFocusOnTab: true
+            // Its entry is read as the description (Qt 6.4 keeps a wheel's role its own).
+            Accessible.description: textOf(currentIndex)
             Layout.fillHeight: true
+            // Where the keys go: a frame round the wheel.
+            background: Rectangle {
+                color: "transparent"
+                radius: 8
+                border.width: wheel.visualFocus ? 2 : 0
+                border.color: Theme.colors.primary
+            }
             visibleItemCount: 5
             onCurrentIndexChanged: dateSheet.picked()
             onMovingChanged: if (!moving) dateSheet.settle()
@@ -322,6 +341,7 @@ Page {
             Wheel {
                 id: dayWheel
                 objectName: "dayWheel"
+                Accessible.name: page.texts.a11y_day
                 Layout.preferredWidth: 80
                 model: 31
                 textOf: index => index + 1
@@ -329,6 +349,7 @@ Page {
             Wheel {
                 id: monthWheel
                 objectName: "monthWheel"
+                Accessible.name: page.texts.a11y_month
                 Layout.preferredWidth: 160
                 model: 12
                 textOf: index => form.monthNames[index]
@@ -336,6 +357,7 @@ Page {
             Wheel {
                 id: yearWheel
                 objectName: "yearWheel"
+                Accessible.name: page.texts.a11y_year
                 Layout.preferredWidth: 100
                 model: form.lastYear - form.firstYear + 1
                 textOf: index => index + form.firstYear

@@ -21,6 +21,7 @@ Button {
     font.weight: Font.Medium
     // Material 3 labels keep their case.
     font.capitalization: Font.MixedCase
+    Accessible.name: text
 
     contentItem: Text {
         text: control.text

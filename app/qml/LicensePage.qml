@@ -27,6 +27,8 @@ Page {
             width: ListView.view.width
             leftPadding: 16
             rightPadding: 16
+            Accessible.name: modelData.name + ", " + modelData.license
+            focusPolicy: Qt.StrongFocus
             contentItem: Column {
                 spacing: 2
                 Label {
@@ -60,6 +62,7 @@ Page {
                 TextArea {
                     objectName: "licenseText"
                     readOnly: true
+                    Accessible.name: textPage.license.name
                     selectByMouse: true
                     wrapMode: TextEdit.Wrap
                     textFormat: TextEdit.PlainText

@@ -62,6 +62,7 @@ Page {
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
                     icon.source: "../static/icons/settings.svg"
+                    Accessible.name: TranslationProvider.translations.settings_title
                     icon.color: Theme.colors.onSurfaceVariant
                     onClicked: frame.navigator.push(HomeSlots.settings,
                                                     { seeUser: value => frame.home.seeUser(value) })
@@ -120,6 +121,7 @@ Page {
                         required property int index
                         objectName: "kindTab" + index
                         text: modelData
+                        Accessible.name: modelData
                         implicitHeight: 48
                         font.capitalization: Font.MixedCase
                         font.weight: Font.Medium

@@ -27,10 +27,14 @@ Item {
         color: Theme.colors.background
     }
 
+    EnterActivation { window: app.hostWindow }
+
     StackView {
         id: stack
         objectName: "navigator"
         anchors.fill: parent
+        // The page on top takes the keys.
+        focus: true
         initialItem: home
     }
 

@@ -46,12 +46,14 @@ Item {
         }
     }
 
+    // Loaded by its address, so that the main frame's types and imports are read when it is
+    // shown first, not before the first frame of the consent or sign-in page.
     Component {
         id: mainFrame
-        MainFrame {
-            objectName: "mainFrame"
-            home: homeState
-            navigator: page.navigator
+        Loader {
+            Component.onCompleted: setSource(Qt.resolvedUrl("MainFrame.qml"),
+                                             { objectName: "mainFrame", home: homeState,
+                                               navigator: page.navigator })
         }
     }
 }

@@ -25,7 +25,17 @@ ToolBar {
         anchors.verticalCenter: parent.verticalCenter
         icon.source: bar.closeControl ? "../static/icons/close.svg" : "../static/icons/arrow_back.svg"
         icon.color: Theme.colors.onSurface
+        Accessible.name: bar.closeControl ? TranslationProvider.translations.a11y_close
+                                          : TranslationProvider.translations.a11y_back
         onClicked: bar.page.StackView.view.pop()
+    }
+
+    // Escape closes the page on top as its control does; not while the overlay blocks the
+    // window. An open pop-up of the page takes Escape first and closes alone.
+    Shortcut {
+        sequence: StandardKey.Cancel
+        enabled: bar.page.StackView.status === StackView.Active && !OverlayHost.blocking
+        onActivated: bar.page.StackView.view.pop()
     }
 
     Label {

@@ -17,6 +17,8 @@ AbstractButton {
 
     padding: 20
     hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+    Accessible.name: [date, finalTimeText, kindText, styleText, distanceText].join(" ")
 
     background: Rectangle {
         radius: 12
@@ -37,7 +39,7 @@ AbstractButton {
             anchors.fill: parent
             radius: parent.radius
             color: Theme.colors.onSurface
-            opacity: card.down ? 0.12 : card.hovered ? 0.08 : 0
+            opacity: card.down ? 0.12 : card.hovered || card.visualFocus ? 0.08 : 0
         }
     }
 

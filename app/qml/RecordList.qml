@@ -29,6 +29,8 @@ Item {
             x: 8
             width: ListView.view.width - 16
             onClicked: tab.opened(index)
+            // Tab goes on card by card: the list follows, making the next card as it comes.
+            onActiveFocusChanged: if (activeFocus) list.positionViewAtIndex(index, ListView.Contain)
         }
     }
 

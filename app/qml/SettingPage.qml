@@ -45,6 +45,8 @@ Page {
             rightPadding: 24
             spacing: 32
             text: modelData.titleKey ? page.texts[modelData.titleKey] : modelData.title
+            Accessible.name: text
+            focusPolicy: Qt.StrongFocus
             icon.source: "../static/icons/" + modelData.glyph + ".svg"
             icon.width: 24
             icon.height: 24

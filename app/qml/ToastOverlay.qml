@@ -36,39 +36,43 @@ FocusScope {
         onWheel: wheel => wheel.accepted = true
     }
 
-    Rectangle {
-        objectName: "toast"
+    // Made while a message is shown only: nothing of it is loaded before the first frame.
+    Loader {
         anchors.centerIn: parent
-        width: Math.max(140, content.implicitWidth + 48)
-        height: content.implicitHeight + 40
-        radius: 16
-        color: Theme.colors.inverseSurface
+        active: overlay.shown
+        sourceComponent: Rectangle {
+            objectName: "toast"
+            width: Math.max(140, content.implicitWidth + 48)
+            height: content.implicitHeight + 40
+            radius: 16
+            color: Theme.colors.inverseSurface
 
-        Column {
-            id: content
-            anchors.centerIn: parent
-            spacing: 12
+            Column {
+                id: content
+                anchors.centerIn: parent
+                spacing: 12
 
-            BusyIndicator {
-                anchors.horizontalCenter: parent.horizontalCenter
-                visible: OverlayHost.kind === OverlayHost.Loading
-                running: visible
-                Material.accent: Theme.colors.inversePrimary
-            }
+                BusyIndicator {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    visible: OverlayHost.kind === OverlayHost.Loading
+                    running: visible
+                    Material.accent: Theme.colors.inversePrimary
+                }
 
-            MaterialIcon {
-                anchors.horizontalCenter: parent.horizontalCenter
-                visible: !OverlayHost.blocking
-                size: 40
-                glyph: OverlayHost.kind === OverlayHost.Error ? "cancel" : "check_circle"
-                color: Theme.colors.onInverseSurface
-            }
+                MaterialIcon {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    visible: !OverlayHost.blocking
+                    size: 40
+                    glyph: OverlayHost.kind === OverlayHost.Error ? "cancel" : "check_circle"
+                    color: Theme.colors.onInverseSurface
+                }
 
-            Label {
-                objectName: "toastText"
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: OverlayHost.text
-                color: Theme.colors.onInverseSurface
+                Label {
+                    objectName: "toastText"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: OverlayHost.text
+                    color: Theme.colors.onInverseSurface
+                }
             }
         }
     }

@@ -42,6 +42,13 @@ Page {
         }
     }
 
+    // The keyboard's pull-to-refresh (F5, Ctrl+R), while this page is in view.
+    Shortcut {
+        sequence: StandardKey.Refresh
+        enabled: page.visible
+        onActivated: pageState.reload()
+    }
+
     BusyIndicator {
         objectName: "recordsProgress"
         anchors.centerIn: parent
@@ -96,6 +103,7 @@ Page {
                     anchors.horizontalCenter: parent.horizontalCenter
                     icon.source: "../static/icons/refresh.svg"
                     icon.color: Theme.colors.primary
+                    Accessible.name: page.texts.a11y_reload
                     onClicked: pageState.reload()
                 }
             }

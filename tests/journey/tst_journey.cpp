@@ -362,6 +362,20 @@ class JourneyTest : public QObject {
     }
   }
 
+  // The window takes the keyboard, as a window manager gives it a new window (the suite's X
+  // server has none).
+  void takeKeyboard() {
+    QVERIFY(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window_)}));
+  }
+
+  // Presses keys in the window, one after the other (xdotool's names: Tab, space, Return).
+  void press(const QStringList& keys) {
+    for (const QString& key : keys) {
+      QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("--window"), QString::number(window_), key}));
+      QTest::qWait(150);
+    }
+  }
+
   void expectTopToBottom(const QList<ScreenWord>& words, const QStringList& labels) {
     int above = -1;
     for (const QString& label : labels) {
@@ -534,6 +548,60 @@ private slots:
     QCOMPARE(swims.size(), 5);
     for (const QJsonValue swim : swims)
       QVERIFY(swim.toArray().at(0).toString() != QLatin1String("2023/09/05"));
+    STEP(closeApplication());
+  }
+
+  // The same person's road without the pointer: the consent's boxes and start button, Google's
+  // sign-in button, the add button, a 50 m lap typed, "Add"; then F5 lists the swim, Enter on its
+  // card opens it and its delete button deletes it. Tab moves, Space and Enter press.
+  void keyboardOnly() {
+    clearAccounts();
+    STEP(newDesktop());
+    STEP(startApplication());
+    QVERIFY2(!waitForScreen({QStringLiteral("Accept our")}, QStringLiteral("keys-consent")).isEmpty(),
+             "the consent page never showed");
+    STEP(takeKeyboard());
+    // Each box, its link, the other box, its link, the start button.
+    STEP(press({"Tab", "space", "Tab", "Tab", "space", "Tab", "Tab", "Return"}));
+    STEP(expectSignInPage(QStringLiteral("keys-sign-in")));
+    STEP(press({"Tab", "Return"}));  // Google's button comes first
+    STEP(expectMainFrame(QStringLiteral("keys-main-frame")));
+    STEP(takeKeyboard());  // back from the browser
+
+    // The bottom items, the settings button, the three kind tabs, then the add button.
+    STEP(press({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Return"}));
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
+    QVERIFY2(!waitForScreen({QStringLiteral("Add your records"), today}, QStringLiteral("keys-entry-form")).isEmpty(),
+             "the entry form did not open");
+    // The back arrow, the three drop-downs and the day, then the fields of the 50 m lap.
+    STEP(press({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab"}));
+    STEP(typeAndTab({QStringLiteral("0"), QStringLiteral("31"), QStringLiteral("05")}));
+    reader_.save(window_, QStringLiteral("keys-entry-typed"));
+    STEP(press({"Return"}));  // the add button
+    QVERIFY2(!waitForScreen({QStringLiteral("Grant Success!")}, QStringLiteral("keys-entry-success"), kScreenTimeoutMs,
+                            Placement::Passing).isEmpty(),
+             "no success toast");
+    STEP(expectMainFrame(QStringLiteral("keys-back-home")));
+    QCOMPARE(serviceSwims().size(), 1);
+
+    STEP(press({"F5"}));
+    QVERIFY2(!waitForScreen({today, QStringLiteral("31\"05")}, QStringLiteral("keys-listed")).isEmpty(),
+             "the swim is not listed");
+    // The bottom items, the settings button, the three kind tabs, then the swim's card.
+    STEP(press({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Return"}));
+    QVERIFY2(!waitForScreen({QStringLiteral("Detail View"), QStringLiteral("Delete")}, QStringLiteral("keys-detail")).isEmpty(),
+             "the detail page did not open");
+    STEP(press({"Tab", "Tab", "Return"}));  // the close cross, then the delete button
+    STEP(expectMainFrame(QStringLiteral("keys-deleted")));
+    QTRY_COMPARE_WITH_TIMEOUT(serviceSwims().size(), 0, 30000);
+    STEP(press({"F5"}));
+    QElapsedTimer clock;
+    clock.start();
+    QList<ScreenWord> words;
+    do {
+      words = waitForScreen(kMainFrame, QStringLiteral("keys-after-delete"));
+    } while (ScreenReader::find(words, today) && clock.elapsed() < kScreenTimeoutMs);
+    QVERIFY2(!words.isEmpty() && !ScreenReader::find(words, today), "the deleted swim is still listed");
     STEP(closeApplication());
   }
 
