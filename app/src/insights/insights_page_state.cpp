@@ -27,10 +27,6 @@ QCoro::Task<QVariant> loadSwims(Backend& backend) {
   co_return QVariant::fromValue(rows);
 }
 
-QString eventName(const SwimEvent& event) {
-  return QStringLiteral("%1 %2m").arg(transferIdToStyle(event.styleCode)).arg(event.distance);
-}
-
 QString lapText(int lap, double seconds) {
   return QStringLiteral("%1 (%2)").arg(lapLabel(lap), changeSecondToMinute(seconds));
 }
@@ -47,7 +43,6 @@ QVariantList ticks(const QList<ChartTick>& ticks) {
 InsightsPageState::InsightsPageState(QObject* parent) : InsightsPageState(Backend::instance(), parent) {}
 
 InsightsPageState::InsightsPageState(Backend& backend, QObject* parent) : QObject(parent), points_(backend) {
-  connect(&points_, &EventPoints::changed, this, &InsightsPageState::bestsChanged);
   connect(&swims_, &PendingResult::settled, this, &InsightsPageState::takeSwims);
   swims_.track(loadSwims(backend));
 }
@@ -67,26 +62,12 @@ void InsightsPageState::takeSwims() {
 void InsightsPageState::setRacesOnly(bool racesOnly) {
   if (racesOnly == racesOnly_) return;
   racesOnly_ = racesOnly;
+  emit racesOnlyChanged();
   findBests();
 }
 
 void InsightsPageState::findBests() {
-  bests_ = personalBests(all_, racesOnly_ ? BestsScope::RacesOnly : BestsScope::AllSwims);
-  emit bestsChanged();
-  // A copy: an answer given at once may let the user switch the view meanwhile.
-  const QList<PersonalBest> bests = bests_;
-  for (const PersonalBest& best : bests) points_.ask(best.swim);
-}
-
-QVariantList InsightsPageState::bests() const {
-  QVariantList rows;
-  for (const PersonalBest& best : bests_)
-    rows.append(QVariantMap{{QStringLiteral("event"), eventName(best.event)},
-                            {QStringLiteral("time"), changeSecondToMinute(best.swim.finalTime())},
-                            {QStringLiteral("date"), best.swim.date},
-                            {QStringLiteral("kind"), transferIdToType(best.swim.kindCode)},
-                            {QStringLiteral("points"), points_.textOf(best.swim)}});
-  return rows;
+  bests_.setBests(personalBests(all_, racesOnly_ ? BestsScope::RacesOnly : BestsScope::AllSwims));
 }
 
 QStringList InsightsPageState::eventNames() const {
@@ -193,7 +174,7 @@ void InsightsPageState::exportTo(const QUrl& file) {
 
 void InsightsPageState::retranslate() {
   emit loaded();
-  emit bestsChanged();
+  bests_.refreshTexts();
   emit eventChanged();
   emit swimChanged();
 }

@@ -1,12 +1,14 @@
 // The insights page through the real scene in a window, with a fake backend: opened by its
 // button in the app bar (tooltip and accessible name from the catalogue), the bests table and
-// its view switch, the points once answered, the chart's best marks, and back to the main frame.
+// its view switch, the points once answered, the chart's best marks, the save dialog and the
+// export's report, and back to the main frame.
 #include "fake_backend.h"
 #include "fakes.h"
 #include "sample_swims.h"
 
 #include <mirlo/translations/locale_settings.h>
 
+#include <QtCore/QTemporaryDir>
 #include <QtQml/QQmlProperty>
 #include <QtQml/qqml.h>
 #include <QtQuick/QQuickItem>
@@ -79,6 +81,27 @@ private slots:
     QQuickItem* marks = find(root(), "bestMarks");
     QTRY_COMPARE(marks->property("count").toInt(), 8);
     QCOMPARE(text(find(root(), "paceText")), QStringLiteral("1'04\"98"));
+  }
+
+  void exportOpensTheSaveDialogAndReports() {
+    QObject* dialog = find(root(), "insightsPage")->findChild<QObject*>("saveDialog");
+    QVERIFY(dialog);
+    // The button is at the end of the page.
+    auto* scroll = find(root(), "insightsScroll")->property("contentItem").value<QQuickItem*>();
+    scroll->setProperty("contentY", scroll->property("contentHeight").toReal() - scroll->height());
+    QQuickItem* button = find(root(), "exportButton");
+    QTRY_VERIFY(button->mapToScene({0, button->height()}).y() <= view_->height());
+    test::click(button);
+    QTRY_VERIFY(dialog->property("visible").toBool());
+    QVERIFY(dialog->property("selectedFile").toUrl().toString().endsWith("mirlo-swims.csv"));
+    QMetaObject::invokeMethod(dialog, "reject");
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    // What the dialog hands over when accepted: the state writes the file and the page says so.
+    QTemporaryDir folder;
+    QObject* insights = find(root(), "insightsPage")->findChild<QObject*>("insightsState");
+    QMetaObject::invokeMethod(insights, "exportTo", Q_ARG(QUrl, QUrl::fromLocalFile(folder.filePath("swims.csv"))));
+    QCOMPARE(text(find(root(), "exportStatus")), LocaleSettings::instance().currentTranslations()->insights_export_done());
+    QVERIFY(QFileInfo(folder.filePath("swims.csv")).size() > 0);
   }
 
   void backArrowClosesThePage() {
