@@ -78,7 +78,7 @@ Page {
         anchors.centerIn: parent
         text: page.texts.insights_empty
         color: Theme.colors.onSurfaceVariant
-        visible: insights.swims.value !== undefined && !insights.swims.failed && !insights.hasSwims
+        visible: !insights.swims.waiting && !insights.swims.failed && !insights.hasSwims
     }
 
     ScrollView {

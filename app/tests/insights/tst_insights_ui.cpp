@@ -1,7 +1,7 @@
 // The insights page through the real scene in a window, with a fake backend: opened by its
 // button in the app bar (tooltip and accessible name from the catalogue), the bests table and
 // its view switch, the points once answered, the chart's best marks, the save dialog and the
-// export's report, and back to the main frame.
+// export's report, back to the main frame, and an empty log.
 #include "fake_backend.h"
 #include "fakes.h"
 #include "sample_swims.h"
@@ -110,6 +110,14 @@ private slots:
     test::click(back);
     QTRY_VERIFY(!test::findItem(root(), "insightsPage"));
     QVERIFY(find(root(), "mainFrame"));
+  }
+
+  void emptyLogSaysSo() {
+    backend_.lists.automaticAnswer = R"({"data":[]})";
+    test::click(find(root(), "insightsButton"));
+    QTRY_VERIFY(test::findItem(root(), "insightsEmpty") && find(root(), "insightsEmpty")->isVisible());
+    QCOMPARE(text(find(root(), "insightsEmpty")), LocaleSettings::instance().currentTranslations()->insights_empty());
+    QVERIFY(!find(root(), "insightsScroll")->isVisible());
   }
 };
 
