@@ -35,6 +35,7 @@ class InsightsUiTest : public QObject {
 
 private slots:
   void initTestCase() {
+    LocaleSettings::instance().useDeviceLocale();
     test::installSignedIn(backend_, tokens_);
     backend_.lists.automaticAnswer = QString::fromLatin1(test::seasonsListAnswer());
     backend_.points.automaticAnswer = R"({"response":523}|{"response":611})";
@@ -77,7 +78,8 @@ private slots:
     // The chart opens on the newest swim's event (2024/03/09, 100 m freestyle): its bests
     // are marked.
     QQuickItem* chooser = find(root(), "eventChooser");
-    QCOMPARE(chooser->property("currentText").toString(), QStringLiteral("Freestyle 100m"));
+    QCOMPARE(chooser->property("currentText").toString(),
+             LocaleSettings::instance().currentTranslations()->style_fr() + QStringLiteral(" 100m"));
     QQuickItem* marks = find(root(), "bestMarks");
     QTRY_COMPARE(marks->property("count").toInt(), 8);
     QCOMPARE(text(find(root(), "paceText")), QStringLiteral("1'04\"98"));
