@@ -4,6 +4,7 @@
 #include "insights/swims_csv.h"
 #include "records/backend.h"
 #include "records/formats.h"
+#include "records/record_list.h"
 #include "records/record_rows_request.h"
 
 #include <mirlo/debug_log.h>
@@ -11,7 +12,6 @@
 
 #include <QtCore/QSaveFile>
 
-#include <algorithm>
 #include <set>
 
 namespace mirlo {
@@ -23,8 +23,7 @@ QCoro::Task<QVariant> loadSwims(Backend& backend) {
   QList<RecordRow> rows = co_await loadRecordRows(backend);
   const QStringList kinds{QLatin1String(kRaceCode), QLatin1String(kPracticeCode), QLatin1String(kOtherCode)};
   rows.removeIf([&kinds](const RecordRow& row) { return !kinds.contains(row.kindCode); });
-  std::stable_sort(rows.begin(), rows.end(), [](const RecordRow& a, const RecordRow& b) { return a.date > b.date; });
-  co_return QVariant::fromValue(rows);
+  co_return QVariant::fromValue(newestFirst(std::move(rows)));
 }
 
 QString lapText(int lap, double seconds) {
