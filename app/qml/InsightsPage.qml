@@ -78,7 +78,7 @@ Page {
         anchors.centerIn: parent
         text: page.texts.insights_empty
         color: Theme.colors.onSurfaceVariant
-        visible: insights.swims.value !== undefined && !insights.swims.failed && !insights.hasSwims
+        visible: !insights.swims.waiting && !insights.swims.failed && !insights.hasSwims
     }
 
     ScrollView {
@@ -124,7 +124,11 @@ Page {
                     model: insights.bests
                     ColumnLayout {
                         id: bestRow
-                        required property var modelData
+                        required property string event
+                        required property string time
+                        required property string date
+                        required property string kind
+                        required property string points
                         required property int index
                         objectName: "bestRow" + index
                         Layout.fillWidth: true
@@ -133,12 +137,12 @@ Page {
                         RowLayout {
                             Layout.fillWidth: true
                             Layout.preferredHeight: 36
-                            Cell { text: bestRow.modelData.event; Layout.preferredWidth: 2 }
-                            Cell { text: bestRow.modelData.time; objectName: "bestTime" + bestRow.index }
-                            Cell { text: bestRow.modelData.date }
-                            Cell { text: bestRow.modelData.kind }
+                            Cell { text: bestRow.event; Layout.preferredWidth: 2 }
+                            Cell { text: bestRow.time; objectName: "bestTime" + bestRow.index }
+                            Cell { text: bestRow.date }
+                            Cell { text: bestRow.kind }
                             Cell {
-                                text: bestRow.modelData.points
+                                text: bestRow.points
                                 objectName: "bestPoints" + bestRow.index
                                 Layout.preferredWidth: 1.4
                             }

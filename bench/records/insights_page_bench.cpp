@@ -1,5 +1,6 @@
 // The insights page with a number of swims (the backend answers at once, points included): time
-// from pressing its button in the app bar to the first frame that shows the bests table.
+// from pressing its button in the app bar to the first frame that shows the bests table, on the
+// clock and in processor time of the process (steadier on a machine shared with other work).
 //   mirlo_bench_insights_page <swims>
 #include "fake_backend.h"
 #include "fakes.h"
@@ -12,6 +13,7 @@
 #include <QtTest/QTest>
 
 #include <cstdio>
+#include <ctime>
 
 using namespace mirlo;
 
@@ -21,6 +23,12 @@ void waitForVisible(QQuickItem* root, const char* name) {
   QQuickItem* item = nullptr;
   while (!(item = test::findItem(root, QLatin1String(name))) || !item->isVisible())
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+double cpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 }  // namespace
@@ -42,13 +50,14 @@ int main(int argc, char** argv) {
 
   QElapsedTimer clock;
   clock.start();
+  const double cpuStart = cpuMs();
   test::click(test::findItem(view->rootObject(), QStringLiteral("insightsButton")));
   waitForVisible(view->rootObject(), "bestRow0");
   bool swapped = false;
   QObject::connect(view.get(), &QQuickWindow::frameSwapped, [&] { swapped = true; });
   view->update();
   while (!swapped) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  std::printf("swims: %d  first frame of the insights page: %lld ms\n", swims,
-              static_cast<long long>(clock.elapsed()));
+  std::printf("swims: %d  first frame of the insights page: %lld ms  (processor: %.0f ms)\n", swims,
+              static_cast<long long>(clock.elapsed()), cpuMs() - cpuStart);
   return 0;
 }

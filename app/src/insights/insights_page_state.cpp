@@ -4,6 +4,7 @@
 #include "insights/swims_csv.h"
 #include "records/backend.h"
 #include "records/formats.h"
+#include "records/record_list.h"
 #include "records/record_rows_request.h"
 
 #include <mirlo/debug_log.h>
@@ -11,7 +12,6 @@
 
 #include <QtCore/QSaveFile>
 
-#include <algorithm>
 #include <set>
 
 namespace mirlo {
@@ -23,12 +23,7 @@ QCoro::Task<QVariant> loadSwims(Backend& backend) {
   QList<RecordRow> rows = co_await loadRecordRows(backend);
   const QStringList kinds{QLatin1String(kRaceCode), QLatin1String(kPracticeCode), QLatin1String(kOtherCode)};
   rows.removeIf([&kinds](const RecordRow& row) { return !kinds.contains(row.kindCode); });
-  std::stable_sort(rows.begin(), rows.end(), [](const RecordRow& a, const RecordRow& b) { return a.date > b.date; });
-  co_return QVariant::fromValue(rows);
-}
-
-QString eventName(const SwimEvent& event) {
-  return QStringLiteral("%1 %2m").arg(transferIdToStyle(event.styleCode)).arg(event.distance);
+  co_return QVariant::fromValue(newestFirst(std::move(rows)));
 }
 
 QString lapText(int lap, double seconds) {
@@ -47,7 +42,6 @@ QVariantList ticks(const QList<ChartTick>& ticks) {
 InsightsPageState::InsightsPageState(QObject* parent) : InsightsPageState(Backend::instance(), parent) {}
 
 InsightsPageState::InsightsPageState(Backend& backend, QObject* parent) : QObject(parent), points_(backend) {
-  connect(&points_, &EventPoints::changed, this, &InsightsPageState::bestsChanged);
   connect(&swims_, &PendingResult::settled, this, &InsightsPageState::takeSwims);
   swims_.track(loadSwims(backend));
 }
@@ -67,26 +61,12 @@ void InsightsPageState::takeSwims() {
 void InsightsPageState::setRacesOnly(bool racesOnly) {
   if (racesOnly == racesOnly_) return;
   racesOnly_ = racesOnly;
+  emit racesOnlyChanged();
   findBests();
 }
 
 void InsightsPageState::findBests() {
-  bests_ = personalBests(all_, racesOnly_ ? BestsScope::RacesOnly : BestsScope::AllSwims);
-  emit bestsChanged();
-  // A copy: an answer given at once may let the user switch the view meanwhile.
-  const QList<PersonalBest> bests = bests_;
-  for (const PersonalBest& best : bests) points_.ask(best.swim);
-}
-
-QVariantList InsightsPageState::bests() const {
-  QVariantList rows;
-  for (const PersonalBest& best : bests_)
-    rows.append(QVariantMap{{QStringLiteral("event"), eventName(best.event)},
-                            {QStringLiteral("time"), changeSecondToMinute(best.swim.finalTime())},
-                            {QStringLiteral("date"), best.swim.date},
-                            {QStringLiteral("kind"), transferIdToType(best.swim.kindCode)},
-                            {QStringLiteral("points"), points_.textOf(best.swim)}});
-  return rows;
+  bests_.setBests(personalBests(all_, racesOnly_ ? BestsScope::RacesOnly : BestsScope::AllSwims));
 }
 
 QStringList InsightsPageState::eventNames() const {
@@ -193,7 +173,7 @@ void InsightsPageState::exportTo(const QUrl& file) {
 
 void InsightsPageState::retranslate() {
   emit loaded();
-  emit bestsChanged();
+  bests_.refreshTexts();
   emit eventChanged();
   emit swimChanged();
 }

@@ -5,6 +5,7 @@
 // event, and the export of every swim as a CSV file.
 #pragma once
 
+#include "bests_model.h"
 #include "event_points.h"
 #include "insights/personal_bests.h"
 #include "insights/progress_chart.h"
@@ -25,9 +26,9 @@ class InsightsPageState : public QObject {
   // Progress until the swims are in; failed when they could not be loaded.
   Q_PROPERTY(mirlo::PendingResult* swims READ swims CONSTANT)
   Q_PROPERTY(bool hasSwims READ hasSwims NOTIFY loaded)
-  Q_PROPERTY(bool racesOnly READ racesOnly WRITE setRacesOnly NOTIFY bestsChanged)
-  // One map per event: "event", "time", "date", "kind", "points".
-  Q_PROPERTY(QVariantList bests READ bests NOTIFY bestsChanged)
+  Q_PROPERTY(bool racesOnly READ racesOnly WRITE setRacesOnly NOTIFY racesOnlyChanged)
+  // The bests of the view chosen, in event order.
+  Q_PROPERTY(mirlo::BestsModel* bests READ bests CONSTANT)
   // The events swum, in event order ("Freestyle 100m").
   Q_PROPERTY(QStringList eventNames READ eventNames NOTIFY loaded)
   Q_PROPERTY(int eventIndex READ eventIndex WRITE setEventIndex NOTIFY eventChanged)
@@ -63,7 +64,7 @@ public:
   bool hasSwims() const { return !all_.isEmpty(); }
   bool racesOnly() const { return racesOnly_; }
   void setRacesOnly(bool racesOnly);
-  QVariantList bests() const;
+  BestsModel* bests() { return &bests_; }
   QStringList eventNames() const;
   int eventIndex() const { return eventIndex_; }
   void setEventIndex(int index);
@@ -90,14 +91,13 @@ public:
 
 signals:
   void loaded();
-  void bestsChanged();
+  void racesOnlyChanged();
   void eventChanged();
   void swimChanged();
   void exportStatusChanged();
 
 private:
   void takeSwims();
-  // The bests of the view chosen, their points asked for.
   void findBests();
   const RecordRow* chosenSwim() const;
 
@@ -105,7 +105,7 @@ private:
   EventPoints points_;
   QList<RecordRow> all_;             // newest first
   QList<SwimEvent> events_;          // in event order
-  QList<PersonalBest> bests_;
+  BestsModel bests_{points_};
   QList<const RecordRow*> eventSwims_;  // of the chosen event, newest first
   ProgressChartGeometry chart_;
   bool racesOnly_ = true;

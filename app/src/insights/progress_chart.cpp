@@ -61,6 +61,15 @@ Range dateAxis(qint64 firstDay, qint64 lastDay, QList<ChartTick>& ticks) {
   return range;
 }
 
+// "yyyy/MM/dd" read by hand: QDate::fromString with a format costs more than the rest of the
+// chart for an event of a few hundred swims.
+QDate dayOf(QStringView date) {
+  if (date.size() != 10 || date[4] != u'/' || date[7] != u'/') return {};
+  bool year = false, month = false, day = false;
+  const QDate parsed(date.first(4).toInt(&year), date.sliced(5, 2).toInt(&month), date.sliced(8, 2).toInt(&day));
+  return year && month && day ? parsed : QDate();
+}
+
 }  // namespace
 
 ProgressChartGeometry chartOf(const QList<ProgressPoint>& listed) {
@@ -68,7 +77,7 @@ ProgressChartGeometry chartOf(const QList<ProgressPoint>& listed) {
   QList<ProgressPoint> points;
   QList<qint64> days;
   for (const ProgressPoint& point : listed) {
-    const QDate day = QDate::fromString(point.date, QStringLiteral("yyyy/MM/dd"));
+    const QDate day = dayOf(point.date);
     if (!day.isValid()) continue;
     points.append(point);
     days.append(day.toJulianDay());

@@ -26,6 +26,9 @@ struct SwimEvent {
   }
 };
 
+// "Freestyle 100m", the stroke in the current language.
+QString eventName(const SwimEvent& event);
+
 // A time in whole hundredths of a second, rounded once: 65.569999 and 65.57 are the same swim.
 inline qint64 hundredthsOf(double seconds) { return std::llround(seconds * 100.0); }
 

@@ -142,17 +142,23 @@ std::optional<QList<RecordRow>> decodeRecordList(const QByteArray& answer) {
   return rows;
 }
 
-KindLists splitByKind(QList<RecordRow> rows) {
+QList<RecordRow> newestFirst(QList<RecordRow> rows) {
   // Stable, so that swims of one day keep the service's order. The positions are sorted rather
   // than the rows, which are slow to move.
   std::vector<qsizetype> order(rows.size());
   std::iota(order.begin(), order.end(), 0);
-  const QList<RecordRow>& sorted = rows;
+  const QList<RecordRow>& unsorted = rows;
   std::stable_sort(order.begin(), order.end(),
-                   [&sorted](qsizetype a, qsizetype b) { return sorted[a].date > sorted[b].date; });
+                   [&unsorted](qsizetype a, qsizetype b) { return unsorted[a].date > unsorted[b].date; });
+  QList<RecordRow> sorted;
+  sorted.reserve(rows.size());
+  for (const qsizetype position : order) sorted.append(std::move(rows[position]));
+  return sorted;
+}
+
+KindLists splitByKind(QList<RecordRow> rows) {
   KindLists lists;
-  for (const qsizetype position : order) {
-    RecordRow& row = rows[position];
+  for (RecordRow& row : newestFirst(std::move(rows))) {
     if (row.kindCode == QLatin1String(kRaceCode))
       lists.race.append(std::move(row));
     else if (row.kindCode == QLatin1String(kPracticeCode))

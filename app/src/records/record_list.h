@@ -25,6 +25,9 @@ struct KindLists {
 // line naming its index; positions after the sixth are ignored.
 std::optional<QList<RecordRow>> decodeRecordList(const QByteArray& answer);
 
+// Sorted by date, newest first; swims of one day keep the service's order.
+QList<RecordRow> newestFirst(QList<RecordRow> rows);
+
 // Sorts by date, newest first, and splits by kind code. A row of any other kind is left out
 // with the debug-log line "Error occured".
 KindLists splitByKind(QList<RecordRow> rows);

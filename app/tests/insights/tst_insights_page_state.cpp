@@ -24,9 +24,10 @@ constexpr char kLog[] = R"({"data":[)"
     R"(["2023/07/01","01","04",50,[40.1],"practice-b"],)"
     R"(["2023/11/01","04","01",100,[29.0,60.0],"unknown-kind"]]})";
 
-QStringList column(const QVariantList& rows, const char* key) {
+// One column of the bests table, by its role.
+QStringList column(const BestsModel* bests, BestsModel::Role role) {
   QStringList texts;
-  for (const QVariant& row : rows) texts << row.toMap().value(QLatin1String(key)).toString();
+  for (int row = 0; row < bests->rowCount(); ++row) texts << bests->index(row).data(role).toString();
   return texts;
 }
 
@@ -47,26 +48,26 @@ private slots:
     FakeBackend backend;
     std::unique_ptr<InsightsPageState> state = open(backend);
     QVERIFY(state->racesOnly());
-    QCOMPARE(column(state->bests(), "event"), QStringList{"Freestyle 100m"});
-    QCOMPARE(column(state->bests(), "time"), QStringList{"1'05\"57"});
-    QCOMPARE(column(state->bests(), "points"), QStringList{"Waiting"});
+    QCOMPARE(column(state->bests(), BestsModel::EventRole), QStringList{"Freestyle 100m"});
+    QCOMPARE(column(state->bests(), BestsModel::TimeRole), QStringList{"1'05\"57"});
+    QCOMPARE(column(state->bests(), BestsModel::PointsRole), QStringList{"Waiting"});
     QCOMPARE(backend.pointsCalls, (QList<QVariantList>{{"01", 100, 65.57}}));
-    QSignalSpy changes(state.get(), &InsightsPageState::bestsChanged);
+    QSignalSpy changes(state->bests(), &BestsModel::dataChanged);
     backend.points.last().answer(R"({"response":523}|{"response":611})");
-    QTRY_COMPARE(changes.size(), 1);
-    QCOMPARE(column(state->bests(), "points"), QStringList{"523/611"});
+    QVERIFY(!changes.isEmpty());
+    QCOMPARE(column(state->bests(), BestsModel::PointsRole), QStringList{"523/611"});
 
     // All swims: the faster practice, and the breaststroke event of one swim.
     backend.points.automaticAnswer = R"({"response":540}|{"response":630})";
     state->setRacesOnly(false);
-    QCOMPARE(column(state->bests(), "date"), (QStringList{"2023/10/01", "2023/07/01"}));
-    QCOMPARE(column(state->bests(), "kind"), (QStringList{"Practice", "Practice"}));
-    QCOMPARE(column(state->bests(), "points"), (QStringList{"540/630", "540/630"}));
+    QCOMPARE(column(state->bests(), BestsModel::DateRole), (QStringList{"2023/10/01", "2023/07/01"}));
+    QCOMPARE(column(state->bests(), BestsModel::KindRole), (QStringList{"Practice", "Practice"}));
+    QCOMPARE(column(state->bests(), BestsModel::PointsRole), (QStringList{"540/630", "540/630"}));
     // Back and forth, and read again and again: no request more.
     state->setRacesOnly(true);
-    state->bests();
+    column(state->bests(), BestsModel::PointsRole);
     state->setRacesOnly(false);
-    state->bests();
+    column(state->bests(), BestsModel::PointsRole);
     QCOMPARE(backend.pointsCalls, (QList<QVariantList>{{"01", 100, 65.57}, {"01", 100, 64.8}, {"04", 50, 40.1}}));
   }
 
@@ -95,7 +96,7 @@ private slots:
     FakeBackend backend;
     std::unique_ptr<InsightsPageState> state = open(backend, R"({"data":[]})");
     QVERIFY(!state->hasSwims());
-    QVERIFY(state->bests().isEmpty());
+    QCOMPARE(state->bests()->rowCount(), 0);
     QCOMPARE(state->eventIndex(), -1);
     QVERIFY(state->paceText().isEmpty());
     QVERIFY(backend.pointsCalls.isEmpty());

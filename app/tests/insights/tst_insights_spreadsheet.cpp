@@ -2,8 +2,7 @@
 // an Excel workbook and that workbook back to CSV, and every field must come back as written,
 // the Japanese kind and stroke names included, with the dates as dates and the numbers as
 // numbers. It runs in Japanese, whose date notation is the one a day written 2023/09/05 would
-// have been mistaken for. Skipped where
-// LibreOffice (soffice) is not installed.
+// have been mistaken for.
 #include "fake_backend.h"
 #include "insights/insights_page_state.h"
 #include "sample_swims.h"
@@ -77,8 +76,9 @@ class InsightsSpreadsheetTest : public QObject {
 
 private slots:
   void csvSurvivesCalcAndExcelFormat() {
-    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
-      QSKIP("LibreOffice (soffice) is not installed");
+    // The suite's packages bring it (scripts/packages/app.txt): a missing one is a failure.
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty(),
+             "LibreOffice (soffice) is not installed");
     QCOMPARE(LocaleSettings::instance().useDeviceLocale(), AppLocale::ja);
     test::FakeBackend backend;
     backend.lists.automaticAnswer = QString::fromLatin1(test::seasonsListAnswer());

@@ -1,12 +1,14 @@
 // The insights page through the real scene in a window, with a fake backend: opened by its
 // button in the app bar (tooltip and accessible name from the catalogue), the bests table and
-// its view switch, the points once answered, the chart's best marks, and back to the main frame.
+// its view switch, the points once answered, the chart's best marks, the save dialog and the
+// export's report, back to the main frame, and an empty log.
 #include "fake_backend.h"
 #include "fakes.h"
 #include "sample_swims.h"
 
 #include <mirlo/translations/locale_settings.h>
 
+#include <QtCore/QTemporaryDir>
 #include <QtQml/QQmlProperty>
 #include <QtQml/qqml.h>
 #include <QtQuick/QQuickItem>
@@ -33,6 +35,7 @@ class InsightsUiTest : public QObject {
 
 private slots:
   void initTestCase() {
+    LocaleSettings::instance().useDeviceLocale();
     test::installSignedIn(backend_, tokens_);
     backend_.lists.automaticAnswer = QString::fromLatin1(test::seasonsListAnswer());
     backend_.points.automaticAnswer = R"({"response":523}|{"response":611})";
@@ -75,10 +78,32 @@ private slots:
     // The chart opens on the newest swim's event (2024/03/09, 100 m freestyle): its bests
     // are marked.
     QQuickItem* chooser = find(root(), "eventChooser");
-    QCOMPARE(chooser->property("currentText").toString(), QStringLiteral("Freestyle 100m"));
+    QCOMPARE(chooser->property("currentText").toString(),
+             LocaleSettings::instance().currentTranslations()->style_fr() + QStringLiteral(" 100m"));
     QQuickItem* marks = find(root(), "bestMarks");
     QTRY_COMPARE(marks->property("count").toInt(), 8);
     QCOMPARE(text(find(root(), "paceText")), QStringLiteral("1'04\"98"));
+  }
+
+  void exportOpensTheSaveDialogAndReports() {
+    QObject* dialog = find(root(), "insightsPage")->findChild<QObject*>("saveDialog");
+    QVERIFY(dialog);
+    // The button is at the end of the page.
+    auto* scroll = find(root(), "insightsScroll")->property("contentItem").value<QQuickItem*>();
+    scroll->setProperty("contentY", scroll->property("contentHeight").toReal() - scroll->height());
+    QQuickItem* button = find(root(), "exportButton");
+    QTRY_VERIFY(button->mapToScene({0, button->height()}).y() <= view_->height());
+    test::click(button);
+    QTRY_VERIFY(dialog->property("visible").toBool());
+    QVERIFY(dialog->property("selectedFile").toUrl().toString().endsWith("mirlo-swims.csv"));
+    QMetaObject::invokeMethod(dialog, "reject");
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    // What the dialog hands over when accepted: the state writes the file and the page says so.
+    QTemporaryDir folder;
+    QObject* insights = find(root(), "insightsPage")->findChild<QObject*>("insightsState");
+    QMetaObject::invokeMethod(insights, "exportTo", Q_ARG(QUrl, QUrl::fromLocalFile(folder.filePath("swims.csv"))));
+    QCOMPARE(text(find(root(), "exportStatus")), LocaleSettings::instance().currentTranslations()->insights_export_done());
+    QVERIFY(QFileInfo(folder.filePath("swims.csv")).size() > 0);
   }
 
   void backArrowClosesThePage() {
@@ -87,6 +112,14 @@ private slots:
     test::click(back);
     QTRY_VERIFY(!test::findItem(root(), "insightsPage"));
     QVERIFY(find(root(), "mainFrame"));
+  }
+
+  void emptyLogSaysSo() {
+    backend_.lists.automaticAnswer = R"({"data":[]})";
+    test::click(find(root(), "insightsButton"));
+    QTRY_VERIFY(test::findItem(root(), "insightsEmpty") && find(root(), "insightsEmpty")->isVisible());
+    QCOMPARE(text(find(root(), "insightsEmpty")), LocaleSettings::instance().currentTranslations()->insights_empty());
+    QVERIFY(!find(root(), "insightsScroll")->isVisible());
   }
 };
 
