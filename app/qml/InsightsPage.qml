@@ -101,6 +101,8 @@ Page {
                 Switch {
                     objectName: "racesOnlySwitch"
                     text: page.texts.insights_races_only
+                    Accessible.name: text
+                    Accessible.role: Accessible.CheckBox
                     checked: insights.racesOnly
                     onToggled: insights.racesOnly = checked
                 }
@@ -156,6 +158,8 @@ Page {
                 SectionTitle { text: page.texts.insights_progress; Layout.fillWidth: true }
                 ComboBox {
                     objectName: "eventChooser"
+                    Accessible.name: page.texts.insights_event + " " + displayText
+                    Accessible.role: Accessible.ComboBox
                     Layout.preferredWidth: 280
                     model: insights.eventNames
                     currentIndex: insights.eventIndex
@@ -186,6 +190,8 @@ Page {
                 SectionTitle { text: page.texts.insights_pace; Layout.fillWidth: true }
                 ComboBox {
                     objectName: "swimChooser"
+                    Accessible.name: page.texts.insights_swim + " " + displayText
+                    Accessible.role: Accessible.ComboBox
                     Layout.preferredWidth: 360
                     model: insights.swimNames
                     currentIndex: insights.swimIndex
@@ -239,6 +245,7 @@ Page {
                 Button {
                     objectName: "exportButton"
                     text: page.texts.insights_export
+                    Accessible.name: text
                     font.capitalization: Font.MixedCase
                     icon.source: "../static/icons/file_download.svg"
                     onClicked: saveDialog.open()

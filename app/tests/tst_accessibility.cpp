@@ -112,6 +112,7 @@ class AccessibilityTest : public QObject {
       test::click(find(root(), "dateButton"));
       QTRY_VERIFY(dateSheet()->property("opened").toBool());
     }
+    if (page == "insights") pushWith(find(root(), "insightsButton"));
     if (page == "settings" || page.startsWith("licen")) pushWith(find(root(), "settingsButton"));
     if (page.startsWith("licen") && !QTest::currentTestFailed()) pushWith(find(root(), "settingEntry3"));
     if (page == "licenceText" && !QTest::currentTestFailed()) pushWith(find(root(), "license0"));
@@ -143,6 +144,7 @@ private slots:
     QTest::newRow("detail") << "detail" << 2;
     QTest::newRow("entry form") << "entry" << 9;
     QTest::newRow("date sheet") << "dateSheet" << 3;
+    QTest::newRow("insights") << "insights" << 5;
     QTest::newRow("settings") << "settings" << 7;
     QTest::newRow("licences") << "licences" << 5;
     QTest::newRow("licence text") << "licenceText" << 2;
@@ -189,6 +191,7 @@ private slots:
     QTest::newRow("detail") << QStringList{"recordCard1"} << QString();
     QTest::newRow("entry form and date sheet") << QStringList{"addButton"} << "dateButton";
     QTest::newRow("settings and licences") << QStringList{"settingsButton", "settingEntry3"} << QString();
+    QTest::newRow("insights") << QStringList{"insightsButton"} << QString();
   }
 
   void enterOpensAndEscapeCloses() {
