@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The insights page's first frame with 10 and with 10,000 swims (same backend: xcb under a
-# virtual X display), five runs each, and the ratio of the medians (the page aims at 2 or
-# less). Usage: bench/run-insights-bench.sh [build folder]
+# virtual X display), five runs each, the two sizes taking turns so that a change of load
+# touches both alike, and the ratio of the medians (the page aims at 2 or less). Usage: bench/run-insights-bench.sh [build folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/dev}
@@ -10,8 +10,8 @@ if [ -z "${MIRLO_BENCH_DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1920x1200x24" env MIRLO_BENCH_DISPLAY=1 "$0" "$build"
 fi
 declare -A times cpu
-for swims in 10 10000; do
-  for run in 1 2 3 4 5; do
+for run in 1 2 3 4 5; do
+  for swims in 10 10000; do
     line=$(QT_QPA_PLATFORM=xcb "$build/bench/records/mirlo_bench_insights_page" "$swims" 2>/dev/null | grep '^swims:')
     echo "$line"
     times[$swims]+="$(sed -n 's/.*page: \([0-9]*\) ms.*/\1/p' <<<"$line") "
