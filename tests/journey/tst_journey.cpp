@@ -568,8 +568,9 @@ private slots:
     STEP(expectMainFrame(QStringLiteral("keys-main-frame")));
     STEP(takeKeyboard());  // back from the browser
 
-    // The bottom items, the settings button, the three kind tabs, then the add button.
-    STEP(press({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Return"}));
+    // The bottom items, the insights and settings buttons, the three kind tabs, then the add
+    // button.
+    STEP(press({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Return"}));
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
     QVERIFY2(!waitForScreen({QStringLiteral("Add your records"), today}, QStringLiteral("keys-entry-form")).isEmpty(),
              "the entry form did not open");
@@ -587,8 +588,9 @@ private slots:
     STEP(press({"F5"}));
     QVERIFY2(!waitForScreen({today, QStringLiteral("31\"05")}, QStringLiteral("keys-listed")).isEmpty(),
              "the swim is not listed");
-    // The bottom items, the settings button, the three kind tabs, then the swim's card.
-    STEP(press({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Return"}));
+    // The bottom items, the insights and settings buttons, the three kind tabs, then the swim's
+    // card.
+    STEP(press({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Return"}));
     QVERIFY2(!waitForScreen({QStringLiteral("Detail View"), QStringLiteral("Delete")}, QStringLiteral("keys-detail")).isEmpty(),
              "the detail page did not open");
     STEP(press({"Tab", "Tab", "Return"}));  // the close cross, then the delete button
