@@ -1,4 +1,5 @@
-// The licences of what the application ships, with their full texts, for the licence page.
+// The licences of what the application ships, with their full texts, for the licence page:
+// MIRLO's own first, then the components it is built on.
 #pragma once
 
 #include <QtCore/QObject>

@@ -2,6 +2,7 @@
 // top-level window and the engine's event loop running it.
 #include "command_line.h"
 #include "native_plugins.h"
+#include "terminal_options.h"
 
 #include <mirlo/engine.h>
 
@@ -18,6 +19,8 @@ void showView(void* view) { MirloViewShow(static_cast<MirloViewRef>(view)); }
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments = mirlo::host::entryArgumentsUtf8(argc, argv);
+  if (const std::optional<int> exitCode = mirlo::host::answerTerminalOption(arguments, stdout))
+    return *exitCode;
   std::vector<const char*> argumentPointers;
   for (const std::string& argument : arguments)
     argumentPointers.push_back(argument.c_str());

@@ -112,6 +112,36 @@ private slots:
       QVERIFY2(errors.contains(expected), qPrintable(errors));
   }
 
+  // The terminal's options answer at once: without a display and without an application
+  // library, any attempt to start the engine or open a window would fail instead.
+  void answersTerminalOptionsWithoutWindow_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("expectedStart");
+    QTest::newRow("--version") << QStringLiteral("--version")
+                               << QStringLiteral("mirlo " MIRLO_VERSION " (development configuration)\n");
+    QTest::newRow("--help") << QStringLiteral("--help") << QStringLiteral("Usage: mirlo ");
+    QTest::newRow("-h") << QStringLiteral("-h") << QStringLiteral("Usage: mirlo ");
+  }
+
+  void answersTerminalOptionsWithoutWindow() {
+    QFETCH(QString, option);
+    QFETCH(QString, expectedStart);
+    auto folder = stage(QString());
+    QVERIFY(folder);
+    QProcess process;
+    prepare(process);
+    QProcessEnvironment environment = process.processEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    process.setProcessEnvironment(environment);
+    process.start(folder->filePath(QStringLiteral("mirlo")), {option});
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    const QString output = QString::fromUtf8(process.readAllStandardOutput());
+    QVERIFY2(output.startsWith(expectedStart), qPrintable(output));
+    QCOMPARE(process.readAllStandardError(), QByteArray());
+  }
+
   void showsTitledWindowWithFirstFrameAndExitsZeroOnClose_data() {
     QTest::addColumn<QString>("scaleFactor");
     QTest::addColumn<QSize>("physicalSize");
