@@ -64,7 +64,7 @@ inside() {
   chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     NODE_EXTRA_CA_CERTS=/usr/local/share/ca-certificates/host-bundle.pem \
-    ${ccache_dir:+CCACHE_READONLY=1} ${MIRLO_TEST_PRESETS:+MIRLO_TEST_PRESETS="$MIRLO_TEST_PRESETS"} \
+    ${ccache_dir:+CCACHE_READONLY=1 CCACHE_TEMPDIR=/tmp/ccache} ${MIRLO_TEST_PRESETS:+MIRLO_TEST_PRESETS="$MIRLO_TEST_PRESETS"} \
     bash -euo pipefail -c "$1"
 }
 

@@ -10,6 +10,7 @@ picture=$1
 shift
 here=$(dirname "$0")
 
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/runtime.XXXXXX)}
 eval "$(printf '\n' | gnome-keyring-daemon --unlock --components=secrets)"
 trap 'kill "${GNOME_KEYRING_PID:-}" 2>/dev/null || true' EXIT
 
