@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reads the build-time configuration file and compiles its values in as the header
 # <mirlo/build_config.h> of the interface target mirlo::config.
 set(MIRLO_CONFIG_FILE "${PROJECT_SOURCE_DIR}/config/devstack.cmake" CACHE FILEPATH

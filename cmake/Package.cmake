@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package (cpack, see scripts/package.sh): the staged layout under /usr/lib/mirlo
 # (the host finds data/ beside its real path and its libraries through $ORIGIN), the command
 # /usr/bin/mirlo as a link to it, the desktop entry, the icons, the AppStream data and the

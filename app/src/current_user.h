@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether the identity platform (the Firebase Authentication client of the default application
 // instance) has a signed-in user. Start-up connects it to the real client; tests set their own.
 #pragma once

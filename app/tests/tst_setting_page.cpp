@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings page in a window against the real local stack: its six entries in every
 // language, the links, the licence page, and log-out (signs out of both platforms, empties the
 // key-value store and the Google tokens, hands false once and closes, whatever fails).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Linux host: the same life cycle as the Windows host, with the engine's view as the
 // top-level window and the engine's event loop running it.
 #include "command_line.h"

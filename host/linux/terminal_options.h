@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options the host answers on the terminal by itself, before any engine or window exists.
 #pragma once
 

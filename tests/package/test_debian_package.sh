@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as cpack builds it from this build folder: its name, its control data
 # (Depends from the libraries' dependencies and the QML modules, the licence, the development
 # configuration named), every file at its place, valid desktop and AppStream data, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The signed-in user's Firebase ID token, from the identity platform the sign-in flows use.
 #pragma once
 

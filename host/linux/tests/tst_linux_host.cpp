@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Linux host as a user runs it: a staged copy of `mirlo` with a test application library
 // as data/app.so, on the X server of the test session (xcb).
 #include "x11_windows.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the MIRLO application icon and writes it as a Windows icon file.
 
 The mark: a blackbird (Spanish "mirlo") swimming, its body half under a wave, on a rounded
