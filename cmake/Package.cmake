@@ -66,9 +66,9 @@ set(CPACK_STRIP_FILES ON)
 # (relative to the package's root, where dpkg-shlibdeps runs).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS usr/${MIRLO_INSTALL_DIR})
 # Loaded at run time, so invisible to dpkg-shlibdeps: the QML modules the screens import, the
-# SVG image plug-in, the X11 platform plug-in, the toolkit's translations and a CJK font for
-# the Japanese texts.
+# SVG image plug-in, the X11 platform plug-in, the toolkit's translations, and libsecret, through
+# which QtKeychain reaches the Secret Service.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "qml6-module-qtquick, qml6-module-qtqml, qml6-module-qtquick-controls, qml6-module-qtquick-templates, qml6-module-qtquick-layouts, qml6-module-qtquick-window, qml6-module-qtqml-models, qml6-module-qtqml-workerscript, libqt6svg6, qt6-qpa-plugins, qt6-translations-l10n")
+  "libsecret-1-0, qml6-module-qtquick, qml6-module-qtqml, qml6-module-qtquick-controls, qml6-module-qtquick-templates, qml6-module-qtquick-layouts, qml6-module-qtquick-window, qml6-module-qtqml-models, qml6-module-qtqml-workerscript, libqt6svg6, qt6-qpa-plugins, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, gnome-keyring, xdg-utils")
 include(CPack)

@@ -26,7 +26,7 @@ depends=$(field Depends)
 depended=$(tr ',' '\n' <<<"$depends" | sed -E 's/^ *//; s/ .*//')
 # From dpkg-shlibdeps (versioned), and the modules loaded at run time (named by hand).
 for package in libc6 libstdc++6 libqt6core6 libqt6quick6 libqt6keychain1 \
-               qml6-module-qtquick-controls qml6-module-qtquick-layouts libqt6svg6; do
+               qml6-module-qtquick-controls qml6-module-qtquick-layouts libqt6svg6 libsecret-1-0; do
   grep -qxF "$package" <<<"$depended" || fail "Depends lacks $package: $depends"
 done
 grep -qE "libc6 \(>= " <<<"$depends" || fail "Depends has no versioned libc6 (dpkg-shlibdeps did not run)"
