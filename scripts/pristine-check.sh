@@ -5,7 +5,9 @@
 #   1. installs the Debian package with apt and starts `mirlo` under Xvfb: a window titled MIRLO
 #      appears, its picture is kept, and it ends with status 0 when closed;
 #   2. clones this repository and runs the README's two commands: scripts/run.sh (window seen,
-#      closed, stack stopped) and scripts/test.sh.
+#      closed, stack stopped) and scripts/test.sh. What they install comes first, on the network
+#      (scripts/install-deps.sh, which both run); they themselves then run in a network of their
+#      own with only loopback, so that nothing else on this machine holds the stack's ports.
 # Prints the time of every step and keeps pictures and logs in build/pristine/.
 #
 #   scripts/pristine-check.sh [--ccache DIR] [DEB]
@@ -60,8 +62,12 @@ step() {
 }
 
 # inside COMMAND: runs a shell command in the root, as root, with a plain login environment.
+# MIRLO_PRISTINE_ISOLATED=1 gives it a network of its own with only loopback, so that the
+# development stack's ports are its own, whatever else runs on this machine.
 inside() {
-  chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
+  local isolate=()
+  [[ -n ${MIRLO_PRISTINE_ISOLATED:-} ]] && isolate=(unshare --net sh -c 'ip link set lo up && exec "$@"' sh)
+  "${isolate[@]}" chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     NODE_EXTRA_CA_CERTS=/usr/local/share/ca-certificates/host-bundle.pem \
     ${ccache_dir:+CCACHE_READONLY=1 CCACHE_TEMPDIR=/tmp/ccache} ${MIRLO_TEST_PRESETS:+MIRLO_TEST_PRESETS="$MIRLO_TEST_PRESETS"} \
@@ -116,14 +122,19 @@ clone() {
   git -C "$root/root/mirlo" log --oneline -1
 }
 
+# What the README's commands install first, on the network; they then run without it (below).
+install_deps() {
+  inside "cd /root/mirlo && scripts/install-deps.sh"
+}
+
 readme_run() {
-  inside "cd /root/mirlo && xvfb-run -a -s '-screen 0 1920x1200x24' dbus-run-session -- \
+  MIRLO_PRISTINE_ISOLATED=1 inside "cd /root/mirlo && xvfb-run -a -s '-screen 0 1920x1200x24' dbus-run-session -- \
     /root/check/window-check.sh /root/check/run.png scripts/run.sh"
   cp "$root/root/check/run.png" "$out/run.png"
 }
 
 readme_test() {
-  inside "cd /root/mirlo && nice -n 10 scripts/test.sh"
+  MIRLO_PRISTINE_ISOLATED=1 inside "cd /root/mirlo && nice -n 10 scripts/test.sh"
 }
 
 step debootstrap make_root
@@ -131,6 +142,7 @@ step debootstrap make_root
 step install-package install_package
 step start-installed start_installed
 step clone clone
+step install-deps install_deps
 step run.sh readme_run
 step test.sh readme_test
 echo "=== times"
