@@ -28,7 +28,8 @@ fi
 deb=${1:-$(ls build/dev/package/mirlo_*_amd64.deb 2>/dev/null | tail -n 1)}
 [[ -f $deb ]] || { echo "No package: run scripts/package.sh or name a .deb" >&2; exit 1; }
 deb=$(realpath "$deb")
-root=${MIRLO_PRISTINE_ROOT:-/var/tmp/mirlo-pristine}
+root=$(realpath -m "${MIRLO_PRISTINE_ROOT:-/var/tmp/mirlo-pristine}")
+[[ $root != / ]] || { echo "MIRLO_PRISTINE_ROOT must not be /" >&2; exit 1; }
 # The commit checked is the one checked out now, whatever is committed while the check runs.
 branch=$(git branch --show-current)
 revision=$(git rev-parse HEAD)
@@ -76,7 +77,12 @@ inside() {
 
 make_root() {
   unmount_all
-  rm -rf "$root"
+  # Never delete through a mount into this machine's own folders.
+  if grep -q " $root/" /proc/mounts; then
+    echo "Something is still mounted below $root" >&2
+    return 1
+  fi
+  rm -rf --one-file-system "$root"
   debootstrap --arch=amd64 bookworm "$root" "$mirror"
   cat >"$root/etc/apt/sources.list" <<SOURCES
 deb $mirror bookworm main
