@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app_startup_steps.h"
 
 #include "src/module_registration.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's own start-up steps, run by runMain inside the engine.
 #pragma once
 

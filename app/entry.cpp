@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two C functions the engine looks up in the application library.
 #include "app_startup_steps.h"
 #include "src/platform_registration.h"

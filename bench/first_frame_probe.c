@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Preloaded into a program under measurement: notes the moment its first frame reached the
  * window (the first completed buffer swap) in a file, on the monotonic clock, so that programs
  * of any make are measured at the same event without changing them. */

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The insights page's first frame with 10 and with 10,000 swims (same backend: xcb under a
 # virtual X display), five runs each, the two sizes taking turns so that a change of load
 # touches both alike, and the ratio of the medians (the page aims at 2 or less). Usage: bench/run-insights-bench.sh [build folder]

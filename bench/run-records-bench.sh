@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The swim log's figures: building the tab lists against a bare JSON parse, and the personal
 # page's first frame and peak memory with 10 and with 10,000 swims (same backend: xcb under a
 # virtual X display). Usage: bench/run-records-bench.sh [build folder]

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up benchmark: time from process start to the first frame on screen, and peak memory,
 # of the staged `mirlo` and of a minimal Qt Quick Material window, in the same run, on the same
 # X server (Xvfb, xcb, OpenGL through llvmpipe). Usage: bench/run-startup-bench.sh [runs]

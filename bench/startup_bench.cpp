@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up benchmark (not a test): for each program, time from process start to its first
 // frame on screen and its peak resident memory, over a few runs, printed side by side.
 //

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reads the build-time configuration file and compiles its values in as the header
 # <mirlo/build_config.h> of the interface target mirlo::config.
 set(MIRLO_CONFIG_FILE "${PROJECT_SOURCE_DIR}/config/devstack.cmake" CACHE FILEPATH
@@ -5,6 +6,12 @@ set(MIRLO_CONFIG_FILE "${PROJECT_SOURCE_DIR}/config/devstack.cmake" CACHE FILEPA
 include(${CMAKE_CURRENT_LIST_DIR}/ReadConfig.cmake)
 mirlo_read_config(${MIRLO_CONFIG_FILE})
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${MIRLO_CONFIG_FILE})
+# What `mirlo --version` and the package's description say the build talks to.
+if(MIRLO_CONFIG_FILE STREQUAL "${PROJECT_SOURCE_DIR}/config/devstack.cmake")
+  set(MIRLO_CONFIGURATION development)
+else()
+  set(MIRLO_CONFIGURATION release)
+endif()
 
 set(_mirlo_config_body "")
 foreach(key IN LISTS MIRLO_CONFIG_KEYS)

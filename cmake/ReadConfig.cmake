@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reads a build-time configuration file and checks it: it must set every MIRLO_* value, and
 # every address the application itself speaks to (the identity platform, Google's
 # authorization and token endpoints, the record and points services) must be https://, or

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Build-time configuration for the local development stack (README): every address points at a
 # server on loopback and every identifier belongs to the Firebase emulator's demo project.
 # A release build passes its own file with -DMIRLO_CONFIG_FILE=...; production values are never

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the development stack's start and stop scripts (bash).
 #
 # A server is remembered by its PID together with the time it started: after a reboot, or once

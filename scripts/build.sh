@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds one configuration of CMakePresets.json: dev (the default), asan or clang.
 #   scripts/build.sh [PRESET] [extra cmake configure arguments]
 set -euo pipefail

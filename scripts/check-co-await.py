@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Finds co_await full-expressions that build a temporary GCC 12 destroys twice.
 
 GCC 12 runs the destructor of a braced list, of a lambda with captures and of a class object

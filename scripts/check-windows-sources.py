@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Compiles the Windows side of the Qt code for syntax with mingw-w64, from a Linux build.
 
 Qt for Windows is not at hand on Linux, so the code behind `#if defined(_WIN32)` in the engine,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The local development stack, every server on loopback at the ports the development build's
 # configuration (config/devstack.cmake) points at:
 #   Firebase Authentication emulator 9099 (project demo-mirlos), provider facade 9199,

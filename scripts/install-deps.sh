@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building, running and testing need on a fresh Debian 12 machine (as root):
 # the Debian packages listed under scripts/packages/ and the pinned npm packages of each
 # development-stack server.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the application and runs it against the local development stack (see devstack.sh).
 # Extra arguments go to the application. The stack stops when the application ends.
 set -euo pipefail

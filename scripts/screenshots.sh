@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes a picture of every screen of the application (consent, sign-in slot, main frame on the
 # personal and the team side, the loading and toast overlay, the swim log's tabs, an empty tab,
 # the error display, the card of a 1500 m swim, the detail page with its points and while they

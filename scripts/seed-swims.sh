@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Adds a handful of realistic swims for the signed-in development user, through the record
 # service's own add endpoint with that user's ID token, so that a newcomer has something to look
 # at (pull the list down in the application to see them). Needs the development stack

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the test suite inside a desktop-like session: a private HOME and XDG folders, and an
 # unlocked keychain on the D-Bus session bus this script is started in (dbus-run-session).
 set -euo pipefail

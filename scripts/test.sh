@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The whole test suite, from a fresh Debian 12 machine (as root): installs what it needs, then
 # builds and tests each configuration in turn under a virtual display and a private D-Bus
 # session: dev (GCC), asan (GCC with AddressSanitizer and UndefinedBehaviorSanitizer) and clang

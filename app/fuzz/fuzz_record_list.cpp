@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: any bytes as the record service's list answer, through decoding, the row
 // checks, the newest-first sort and the split by kind. The decoder reads the JSON text itself, so
 // Qt's document reader is the yardstick: what Qt refuses must be refused, and what is accepted

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one-time consent page: the logo, a ticked box for the terms of service and one for the
 // privacy policy, each beside a sentence with a link, and the start button, usable only when
 // both boxes are ticked. The page stores nothing: it hands the decision to its callback.

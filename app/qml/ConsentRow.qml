@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One consent row: a check box and a sentence of three pieces, the middle one a link that
 // opens its document and leaves the box alone.
 import QtQuick

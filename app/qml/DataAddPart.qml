@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry form, pushed as a page by the floating add button: stroke, kind, distance and day
 // of a swim, the elapsed time at every 50 m, and the add button. The state decides; this page
 // lays out, binds and reports which lap fields exist.

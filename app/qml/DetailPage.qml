@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The detail page of a swim, pushed as a full-screen dialog: total time and FINA points (male /
 // female), date, stroke and kind, the split and lap table, and the delete button.
 import QtQuick

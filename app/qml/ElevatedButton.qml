@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Material 3 elevated button: fully rounded, tinted surface, primary label; the M3 disabled
 // colours when it cannot be used.
 import QtQuick

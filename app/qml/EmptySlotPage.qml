@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stands in a home slot whose page is not part of this build: the logo, and a back control
 // when the page was pushed. It takes every slot's callback and calls none.
 import QtQuick

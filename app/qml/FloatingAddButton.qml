@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Material 3 floating action button: a 56 px rounded square in the primary container
 // colour with the note-with-plus icon and a tooltip.
 import QtQuick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The insights page, pushed over the home screen: personal bests per event (races only or all
 // swims) with their FINA points, the progress of a chosen event, the pace and lap evenness of a
 // chosen swim, and the export of every swim as a CSV file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The licence page: the components the application ships, each with its licence; a tap shows the
 // licence's full text.
 import QtQuick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main frame: app bar with the logo and the insights and settings buttons, the kind tab bar
 // on the personal side, the body of the selected bottom item, the floating add button and the
 // bottom navigation. The shared tab selection lives exactly as long as this frame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An outlined Material icon from the bundled set, drawn in one colour at any size.
 import QtQuick
 import QtQuick.Controls.impl

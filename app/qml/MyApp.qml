@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The root of the application: title, Material look in the colours of the current scheme
 // (light or dark, following the system), the navigation stack with the home controller at its
 // bottom, and the progress-and-toast overlay over every page.

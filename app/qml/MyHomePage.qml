@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The home controller: shows the consent page, the sign-in page or the main frame, as its
 // state decides. The slot pages get exactly one callback each and nothing else.
 import QtQuick

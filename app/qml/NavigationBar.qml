@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Material 3 navigation bar: each item an icon over a label, the selected one's icon on a
 // pill-shaped indicator. Tapping an item reports it, also when it is already selected.
 import QtQuick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The app bar of a page pushed over the home screen: a back arrow (or a close cross for a
 // full-screen dialog) that closes the page, and the title.
 import QtQuick

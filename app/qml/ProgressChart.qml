@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress chart of one event: the swims' final times over their dates, the best-so-far
 // staircase with the personal bests marked, and the two axes with their labels. The geometry
 // comes from the insights state, between 0 and 1; this item only scales it to its plot.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pull-to-refresh for a list: pulling its top down past the threshold and letting go asks for a
 // reload at once, so the indicator is gone as soon as the list springs back while the new load
 // runs. Lay it over the flickable it watches.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A swim in the personal list: its date, the final time in large type beside every split time,
 // a divider, then kind, stroke and distance, over a faint swim picture. A tap opens the swim.
 import QtQuick

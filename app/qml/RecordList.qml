@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One tab of the personal page: the swims of one kind as cards, newest first; only the cards
 // in view exist. Pulling it down asks for a reload.
 import QtQuick

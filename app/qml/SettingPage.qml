@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings page, pushed as a full-screen dialog: log out, the terms of service, the privacy
 // policy, the licences, the inquiry form and the donation page, one line each with its icon.
 import QtQuick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sign-in page: the logo and the four provider buttons, Google, Microsoft, LINE and Kakao,
 // in one column centred in the window. A tap runs that provider's sign-in and then tells the
 // home controller whether somebody is signed in now. The buttons keep their colours in dark

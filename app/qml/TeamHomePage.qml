@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The team page: announces that team features are coming. No controls, no work.
 import QtQuick
 import QtQuick.Controls

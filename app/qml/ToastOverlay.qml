@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the overlay host's message over the whole window: the loading indicator above a black
 // mask that takes every click and key (and then gives the keyboard focus back), or a short
 // success or error toast.

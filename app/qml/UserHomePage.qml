@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The personal page: the signed-in user's swims in the three tabs of the home controller's kind
 // tab bar (race, practice, other), a progress indicator until the first answer, and the error
 // displays. Every list, and the error display of a failed load, can be pulled down to reload.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Addresses of the images compiled into the application's QML module.
 #pragma once
 

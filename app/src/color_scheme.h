@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Material Design 3 colour scheme, role by role, and the application's two schemes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "consent_page_state.h"
 
 #include "assets.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The consent page's state: the two ticks, which live only as long as the page is shown, and
 // the colours for the platform brightness.
 #pragma once

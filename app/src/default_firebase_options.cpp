@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "default_firebase_options.h"
 
 #include <mirlo/build_config.h>

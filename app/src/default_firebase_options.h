@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Firebase project registration the application uses: the web registration of the
 // project, the same record on every platform. Its values are fixed when the application is built.
 #pragma once

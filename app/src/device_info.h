@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the application may ask about the machine it runs on.
 #pragma once
 

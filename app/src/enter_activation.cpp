@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "enter_activation.h"
 
 #include <QtCore/QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lets Enter and Return press the focused button as Space does. Qt Quick's buttons take only
 // the platform's press keys (Space here), while people who move with Tab expect Enter to act too.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "error_and_warning.h"
 
 #include <mirlo/debug_log.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one warning the LINE and Kakao sign-ins give: it says that signing in failed and, on
 // purpose, nothing about why.
 #pragma once

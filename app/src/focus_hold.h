@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Holds the keyboard focus on one item while it blocks the window (the loading indicator takes
 // every key) and then gives it back to the item that had it, so that a page's field or button
 // keeps taking keys after the overlay has closed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pages the home controller shows that other parts of the application provide. Each slot
 // is the address of a QML page in the Mirlo module; the controller hands it exactly one
 // callback as an initial property and nothing else:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "license_page_state.h"
 
 #include <QtCore/QFile>
@@ -17,7 +18,8 @@ QVariantMap license(const char* name, const char* licenseName, const char* file)
 }  // namespace
 
 QVariantList LicensePageState::licenses() {
-  return {license("Qt", "GNU Lesser General Public License v3", "Qt.txt"),
+  return {license("MIRLO", "GNU General Public License v3.0 or later", "MIRLO.txt"),
+          license("Qt", "GNU Lesser General Public License v3", "Qt.txt"),
           license("QCoro", "MIT License", "QCoro.txt"),
           license("QtKeychain", "BSD 2-Clause License", "QtKeychain.txt"),
           license("Material Icons", "Apache License 2.0", "MaterialIcons.txt")};

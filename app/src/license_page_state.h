@@ -1,4 +1,6 @@
-// The licences of what the application ships, with their full texts, for the licence page.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The licences of what the application ships, with their full texts, for the licence page:
+// MIRLO's own first, then the components it is built on.
 #pragma once
 
 #include <QtCore/QObject>

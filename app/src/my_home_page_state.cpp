@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "my_home_page_state.h"
 
 #include "assets.h"

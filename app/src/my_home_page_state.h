@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The home controller's state: decides what the user sees from the consent flag (kept in the
 // key-value store under "consent") and the sign-in state, and holds the main frame's selection.
 //

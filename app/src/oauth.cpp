@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "oauth.h"
 
 #include "error_and_warning.h"

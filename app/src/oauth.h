@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four sign-in flows of the sign-in page. Each one ends, successfully or not, without handing
 // anything to its caller: success shows only as the identity platform's current user, and every
 // failure ends in exactly one debug-log line. Flows keep nothing between calls and may overlap.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening external addresses in the system browser, and the addresses the application knows.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress-and-toast overlay drawn over every page: one message at a time, either a
 // blocking loading indicator (until another message replaces it or it is dismissed) or a short
 // success or error toast that goes away by itself after two seconds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result of remote work as a screen shows it: a progress indicator until the first outcome,
 // then the last outcome (a value or a failure), kept while a newer request of the same kind
 // runs, until that request's own outcome replaces it. Of overlapping requests only the newest

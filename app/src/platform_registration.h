@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's installation of its platform services, run before its entry.
 #pragma once
 

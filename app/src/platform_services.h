@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process-wide platform services that the application installs before its entry runs:
 // device information, the paths of well-known folders, the key-value store and the URL
 // launcher. Each is installed by itself, so that one that cannot be set up leaves the others

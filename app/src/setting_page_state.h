@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings page's logic: its six entries in their fixed order and what a tap on each does.
 // Log-out signs out of the identity platform and the desktop Google sign-in client (whose
 // sign-out also empties the key-value store), then hands false to the home controller once and

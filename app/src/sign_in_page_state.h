@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sign-in page's one piece of logic: a tap on a provider button runs that provider's flow and
 // then tells the home controller whether somebody is signed in now (judgeLogined). The page holds
 // nothing else; taps are never blocked, so two taps run two flows and give two answers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry routine: prepares the process-wide services in a fixed order, each step finished
 // before the next begins, and mounts the root.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one selection of the three kind tabs (race, practice, other) that the main frame's tab
 // bar and the personal list's views share. It lives as long as the main frame is shown.
 #pragma once

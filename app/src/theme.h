@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's light and dark colour schemes, the one in use, and the 200 ms animated
 // change between them when the system's light/dark setting changes while the application runs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Localises the toolkit's own controls (standard dialogs, pickers, context menus) and its
 // number and date formats to the application's current locale.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "translation_root.h"
 
 #include "toolkit_localization.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The root of the screen tree as far as texts go: the one TranslationProvider of the process,
 // published to QML (TranslationProvider.translations.<key> re-renders on a language change;
 // LocaleSettings.currentTranslations().<key> is read once), and the toolkit's own controls

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "url_launcher.h"
 
 #include <mirlo/plugins/url_launcher.h>

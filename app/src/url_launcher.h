@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens addresses with the system's default handler (the browser for web addresses).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "well_known_paths.h"
 
 #include <QtCore/QStandardPaths>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-user folders the application may keep files in or offer to the user.
 #pragma once
 

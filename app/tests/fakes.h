@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stand-ins for the platform services and a window that shows the real scene, for the tests.
 #pragma once
 

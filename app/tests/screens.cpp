@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows one screen of the real scene in a window and saves a picture of it, for a developer
 // to look at: mirlo_screens <screen> light|dark <file.png>, the screens as listed in kScreens
 // ("loading" and "toast" show the overlay over the main frame; "race", "practice", "other" the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the sign-in, settings and licence pages in every language, light and dark, for a
 // developer to look at:  sign_in_screens OUTPUT_FOLDER  (run under a real display: xcb).
 #include "sign_in_stack.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sign_in_stack.h"
 
 #include "session/firebase_identity.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real local stack that the sign-in and settings pages are tested against, installed as the
 // process's platforms: the Firebase Authentication emulator behind the provider facade (the
 // identity platform, with Microsoft, LINE and Kakao played by the local OpenID provider), the

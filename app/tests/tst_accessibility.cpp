@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every page of the real scene walked item by item, with an assistive technology listening:
 // each control a person can act on (shown and enabled) has an accessible name and role and is
 // reached by Tab, and one round of Tab from the page's first control visits each of them once.

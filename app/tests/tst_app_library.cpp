@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application library as the engine runs it: platform services, start-up and the mounted
 // root, through the engine's C interface as a host drives it.
 #include <mirlo/app_interface.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The consent page's ticks and start button.
 #include "assets.h"
 #include "consent_page_state.h"

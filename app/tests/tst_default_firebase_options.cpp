@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's project configuration comes from the build and initialises an app.
 #include "default_firebase_options.h"
 

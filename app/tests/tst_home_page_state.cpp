@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The home controller's gate, its debug-log lines, the logo and the bottom selection.
 #include "fakes.h"
 

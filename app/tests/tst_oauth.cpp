@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flows' failure contract when a platform is missing altogether (start-up could not set it
 // up): no error reaches the caller, and the debug log gets exactly the flow's one line.
 #include "fakes.h"

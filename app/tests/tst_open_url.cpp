@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // openhUrl and the external addresses.
 #include "fakes.h"
 

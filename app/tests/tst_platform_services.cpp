@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Platform-service registration: fixed order, each installation guarded by itself.
 #include "fakes.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The session follows the identity platform it is given: what it says about the user, when it
 // announces a change, the token it hands out and the sign-out, with a stand-in and with the real
 // Firebase client against the auth emulator.

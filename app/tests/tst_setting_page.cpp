@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings page in a window against the real local stack: its six entries in every
 // language, the links, the licence page, and log-out (signs out of both platforms, empties the
 // key-value store and the Google tokens, hands false once and closes, whatever fails).
 #include "fakes.h"
 #include "sign_in_stack.h"
 
+#include "license_page_state.h"
 #include "module_registration.h"
 #include "my_home_page_state.h"
 #include "oauth.h"
@@ -173,20 +175,33 @@ private slots:
     QCOMPARE(recorder_.calls, QList<bool>());
   }
 
-  // The licence page lists what the application ships; each entry opens its full text.
+  // The licence page lists MIRLO's own licence first, then what the application ships; each
+  // entry opens its full text.
   void licences() {
+    const QVariantList licenses = LicensePageState::licenses();
+    QStringList names;
+    for (const QVariant& license : licenses) {
+      const QVariantMap component = license.toMap();
+      names << component["name"].toString();
+      QVERIFY2(!component["text"].toString().isEmpty(), qPrintable(names.last()));
+    }
+    QCOMPARE(names, (QStringList{"MIRLO", "Qt", "QCoro", "QtKeychain", "Material Icons"}));
+    QCOMPARE(licenses.first().toMap()["license"].toString(),
+             QStringLiteral("GNU General Public License v3.0 or later"));
+
     click(entry(3));
     settle();
     QCOMPARE(depth(), 3);
     QQuickItem* list = item("licenseList");
     QVERIFY(list);
-    QCOMPARE(list->property("count").toInt(), 4);
+    QCOMPARE(list->property("count").toInt(), licenses.size());
     click(item("license0"));
     settle();
     QCOMPARE(depth(), 4);
     const QString text = item("licenseText")->property("text").toString();
-    QVERIFY(text.contains("GNU LESSER GENERAL PUBLIC LICENSE"));
     QVERIFY(text.contains("GNU GENERAL PUBLIC LICENSE"));
+    QVERIFY(text.contains("Version 3, 29 June 2007"));
+    QVERIFY(!text.contains("LESSER"));
     // Back to the settings page with the back controls.
     click(findItem(view_->rootObject()->property("currentItem").value<QQuickItem*>(), "closePageButton"));
     settle();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real scene in a window: consent, the slots and their callbacks, the main frame.
 #include "fakes.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sign-in page in a window, driven through its buttons against the real local stack: the
 // four flows' successes and failures, the 60-second bound, overlapping taps, the faces and
 // the labels in three languages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry routine's order: each step starts only after the one before has finished.
 #include "fakes.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two colour schemes and the animated change that follows the system's brightness.
 #include "color_scheme.h"
 #include "theme.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit's own controls speak the application's language.
 #include "toolkit_localization.h"
 

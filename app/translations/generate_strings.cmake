@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Turns catalogue.tsv into the typed catalogue classes (strings.g.h, strings.g.cpp).
 # Run as a script at build time:
 #   cmake -DCATALOGUE=<tsv> -DTEMPLATE_DIR=<dir with the *.in templates> -DOUTPUT_DIR=<dir>

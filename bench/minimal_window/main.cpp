@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick: the smallest Qt Quick Controls Material window of the same size, to compare
 // the application's start-up figures with.
 #include <QtGui/QGuiApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The insights page with a number of swims (the backend answers at once, points included): time
 // from pressing its button in the app bar to the first frame that shows the bests table, on the
 // clock and in processor time of the process (steadier on a machine shared with other work).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The personal page with a number of swims (the backend answers at once): time from creating
 // the window to the first frame that shows the lists, then the card items that exist after
 // scrolling the first tab to its end, and the process's peak memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building the three tab lists from a 10,000-row list answer (decode, check, sort, split)
 // beside a bare QJsonDocument::fromJson of the same body, in the same run: the median of
 // several rounds of each, the rounds of all measures taken in turn so that a busy machine

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-compiles Windows x86-64 programs with Debian's mingw-w64 (POSIX threads flavour) and runs
 # them through Wine, so CTest can execute the .exe tests on Linux.
 set(CMAKE_SYSTEM_NAME Windows)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mirlo/secret_store.h"
 
 #include <qcoro/qcorosignal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs against the real keychain of the test session (Secret Service on D-Bus).
 #include "mirlo/secret_store.h"
 

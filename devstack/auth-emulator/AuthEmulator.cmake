@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The CTest fixture "auth_emulator": one Firebase Authentication emulator per test run, on a
 # free port of 127.0.0.1, project demo-mirlos. Any test of the project can use it:
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the Firebase Authentication emulator on 127.0.0.1 and waits until it answers.
 #
 #   start.sh PORT STATE_DIR [PROJECT_ID]

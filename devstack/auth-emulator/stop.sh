@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Stops the auth emulator that start.sh started with the same STATE_DIR.
 #
 #   stop.sh STATE_DIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TEST DOUBLE — never part of a product. A small facade in front of the Firebase Authentication
 // emulator that lets the application's provider sign-in (Microsoft, LINE, Kakao) run end to end
 // on this machine. The emulator answers accounts:createAuthUri with 501 and only accepts

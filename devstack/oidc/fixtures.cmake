@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CTest fixtures for the local OpenID provider (Google's OAuth server stand-in) and the provider
 # sign-in facade in front of the auth emulator. Include this from a tests folder; tests that
 # require a fixture read the server's address from the file named here.

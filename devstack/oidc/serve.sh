@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts or stops one server of this folder in the background (CTest fixtures, the README's run).
 #
 #   serve.sh start STATE_DIR SCRIPT [ARGS...]   # writes STATE_DIR/url once it listens

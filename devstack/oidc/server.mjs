@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Local stand-in for Google's OAuth 2.0 / OpenID Connect server, for development and tests only.
 // It is the certified `oidc-provider` with one signed-in person ("Test Swimmer") and two native
 // clients: the desktop Google sign-in client of the application, and the test-only provider

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Where the application library and its assets go in the staged layout, which is the installed
 # one: the host executable in the stage folder and beside it
 #   data/app.so     the application library

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application library, loaded once and never unloaded: Qt keeps pointers into it (QML
 // type registrations, compiled resources, static meta-objects) for the life of the process.
 #pragma once

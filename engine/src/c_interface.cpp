@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plain C interface over the engine's classes, and the application side's accessors.
 #include <mirlo/app_interface.h>
 #include <mirlo/engine.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine behind MirloEngineRef: the Qt application, the QML engine, the plug-ins and the
 // project the host described.
 #pragma once

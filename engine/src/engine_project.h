@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host's description of the application, checked and with every path made absolute.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DPI of a monitor, 96 at 100 %: the factor between a window's logical and physical pixels,
 // so that a host sizing "logical size x DPI / 96" gets the logical size it asked for.
 #include <mirlo/engine.h>

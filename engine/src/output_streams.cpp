@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // After the host gave the process a new console, the engine's C runtime still holds the old
 // standard streams (on Windows the engine may use another runtime than the host's).
 #include <mirlo/engine.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Native plug-ins by name: the host gets a registrar per name, the plug-in publishes its
 // instance through it and the application finds the instance by the same name.
 #pragma once

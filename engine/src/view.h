@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's view: one Qt Quick window showing the application's root, and the frame
 // notifications the host waits for.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view controller behind MirloViewControllerRef: owns the engine and its view, and starts
 // the application library in them.
 #pragma once

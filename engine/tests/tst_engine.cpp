@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's C interface, driven as a host drives it, against a test application library.
 #include "test_app/test_probe.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process's arguments as the application's entry receives them.
 #pragma once
 

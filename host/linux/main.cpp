@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Linux host: the same life cycle as the Windows host, with the engine's view as the
 // top-level window and the engine's event loop running it.
 #include "command_line.h"
 #include "native_plugins.h"
+#include "terminal_options.h"
 
 #include <mirlo/engine.h>
 
@@ -18,6 +20,8 @@ void showView(void* view) { MirloViewShow(static_cast<MirloViewRef>(view)); }
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments = mirlo::host::entryArgumentsUtf8(argc, argv);
+  if (const std::optional<int> exitCode = mirlo::host::answerTerminalOption(arguments, stdout))
+    return *exitCode;
   std::vector<const char*> argumentPointers;
   for (const std::string& argument : arguments)
     argumentPointers.push_back(argument.c_str());

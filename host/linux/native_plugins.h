@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The native plug-ins the host registers with the engine.
 #pragma once
 

@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- POST /user/records/add_m/ with the application's add body; every acknowledged record ID is
 -- written to MIRLO_BENCH_ACKED so that the script can check that each one was stored.
 dofile(os.getenv("MIRLO_BENCH_DIR") .. "/report.lua")

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash disable=SC2034  # sets variables for the script that sources it
 # Shared by the load benchmarks (sourced, not run): the build's programs, a scratch folder
 # removed at exit with every process started here, tokens, and one wrk run.

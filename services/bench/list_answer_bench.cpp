@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The measurement behind writing the list answer straight into bytes: the answer for a user
 // with 1,000 swims, written as the service does and built as a JSON tree first, timed over
 // many rounds. Prints microseconds per answer and the ratio; not a test.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Load benchmark of the reference services on loopback (not a test): wrk, 30 s at 64
 # connections each, against
 #   GET  /user/records/see/   of a user with 1,000 swims

@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- Shared by the load scenarios: one summary line that load.sh collects.
 function done(summary, latency, requests)
   local errors = summary.errors

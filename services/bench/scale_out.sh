@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Scale-out benchmark of the record service (not a test): N instances on one PostgreSQL
 # database behind nginx as a round-robin, all on loopback, for each N in
 # MIRLO_BENCH_INSTANCES (default "1 3"). Through nginx, wrk (10 s at 64 connections each) runs

@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- Sends each request with the next of the tokens in MIRLO_BENCH_TOKEN (one or more, separated
 -- by spaces): several users spread the adds over as many rows, as real traffic does.
 local tokens = {}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The base times that FINA points are measured against: one table per season and course,
 // kept as data (a JSON file) so that a new season is a new file, not new code.
 #pragma once

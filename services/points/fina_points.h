@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FINA (World Aquatics) points: P = 1000 × (B / T)³, truncated, with B the base time of the
 // event and T the swim's time.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mirlo-points-service: FINA points for a swim, over HTTP, from a season's base-time table.
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QCoreApplication>

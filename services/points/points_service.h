@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The points service: GET /getFinaPoint?distance=&style=&gender=&time= answers
 // {"response": points}, or {"response": "-"} for an event without a base time.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the body of POST /user/records/add_m/ as the application sends it:
 // {"date": "yyyy/MM/dd", "distance": "100m", "lapTime": 30 × [minutes, seconds, hundredths]
 // as texts, "style": "01".."05", "type": "01".."03"}.

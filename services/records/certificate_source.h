@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps the current signing keys from a file or an http(s) address. An address is fetched
 // again when the cache lifetime it announces (Cache-Control max-age) runs out, so rotated keys
 // are picked up; a file is read again when it changes. A failed load keeps the old keys and is

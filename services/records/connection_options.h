@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PostgreSQL connection string as libpq will read it, to check what it holds before the
 // service starts.
 #pragma once

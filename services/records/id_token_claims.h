@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The claims every Firebase ID token must carry for this project, signed or not.
 #pragma once
 

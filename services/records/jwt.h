@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three parts of a compact JSON Web Token, decoded but not yet trusted.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mirlo-record-service: keeps every user's swims, for requests that carry a Firebase ID token.
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QCoreApplication>

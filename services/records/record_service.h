@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record service's four endpoints, each authenticated by the Firebase ID token in the
 // header "firebase-id-token":
 //   GET  /user/records/new/     registers the caller (again: no change)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The swims of every user, in SQLite (one file, write-ahead log) or PostgreSQL through Qt SQL.
 // Every write is one transaction, committed before the caller answers, so a swim that was
 // acknowledged survives the service being killed. Each user keeps at most a set number of

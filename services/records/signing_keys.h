@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The public keys that Google signs Firebase ID tokens with, by key ID, taken from the X.509
 // certificates it publishes. Qt has no RSA signature check, so OpenSSL's libcrypto does it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One swim as the record service keeps it.
 #pragma once
 

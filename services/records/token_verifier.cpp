@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "token_verifier.h"
 
 #include "certificate_source.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns the "firebase-id-token" header into the user it proves, or refuses it.
 #pragma once
 

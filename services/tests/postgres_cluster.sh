@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts or stops a private PostgreSQL cluster for the record service tests.
 #   postgres_cluster.sh start DIR   ->  DIR/connection holds a libpq connection string,
 #                                       or DIR/skip the reason no cluster could be started

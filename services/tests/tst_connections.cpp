@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the services treat connections, shown on raw sockets to the points service started with
 // tight limits: header blocks ended by bare line feeds, the cap on open connections, requests
 // that arrive too slowly and connections left idle. The guard behind them is shared by both

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time claims of an ID token at the edges of the allowed clock skew, and times no clock
 // could show, against a fixed "now".
 #include <QtCore/QJsonObject>

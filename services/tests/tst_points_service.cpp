@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The points service over real HTTP: points from the base-time table, events without a base
 // time, malformed queries, and oversized requests.
 #include <QtCore/QJsonObject>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Three record services on one PostgreSQL database, as behind a load balancer: they start at
 // the same moment (the schema is created once), clients add, list and delete swims of the same
 // users through all three at once, and one of them is killed with SIGKILL in the middle of it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record service over real HTTP in emulator mode: every endpoint, the add body's checks,
 // refused tokens, one user never reaching another's swims, bounded bodies and swims per user,
 // bodies on one kept-alive connection, and swims that survive SIGKILL. Runs against SQLite, or

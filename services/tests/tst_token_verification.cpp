@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Production-mode token checks over real HTTP: RS256 tokens signed with key pairs made here,
 // whose certificates the service reads from a file or fetches from an address that rotates
 // them (as Google's does, announcing their lifetime with Cache-Control max-age) or that fails

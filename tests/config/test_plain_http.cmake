@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The build configuration refuses an address the application would reach over plain HTTP on a
 # network: https:// and http:// on loopback pass, anything else stops the configuration and names
 # the value it came from.

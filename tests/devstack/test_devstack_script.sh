@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/devstack.sh must never signal a process it did not start, and must not report a
 # stack as running when another program holds one of its ports.
 set -uo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A stand-in for the desktop's default web browser, for the journey test only (a test double).
 
 Registered through xdg-mime as the handler of http and https, it receives the address that the

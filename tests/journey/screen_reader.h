@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads a window the way a person does: takes a picture of it and finds the words on it
 // (tesseract), with where each word stands, so the journey can wait for a screen by its texts
 // and click a control by its label.

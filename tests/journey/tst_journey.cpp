@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The journey of a person through the shipped application: the staged `mirlo` with the real
 // application library and the development build's configuration, against the development stack
 // as scripts/devstack.sh starts it. The window is driven only by pointer events (xdotool) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "add_body.h"
 
 #include <QtCore/QJsonArray>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A swim as the entry form holds it, the add body the record service takes for it, and the
 // lap times in seconds that the form reads from its lap grid.
 #pragma once

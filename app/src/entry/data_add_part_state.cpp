@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "data_add_part_state.h"
 
 #include "backend.h"

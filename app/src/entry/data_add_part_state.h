@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry form's state: stroke, kind, distance and day of a swim, and the lap grid of
 // [minutes, seconds, hundredths] texts for every 50 m.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The personal bests table: one row per event with its best swim and that swim's FINA points.
 // A points answer changes only the points of the rows, so the table's rows stay as they are.
 #pragma once

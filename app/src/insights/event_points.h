@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The FINA points of each event's best, asked of the points service once for the page's life:
 // one request pair (male, then female) per event and time, whichever view shows it first and
 // however often the views are switched.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "insights_page_state.h"
 
 #include "insights/lap_evenness.h"

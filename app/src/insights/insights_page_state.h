@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The insights page's state: the user's swims, loaded as the personal list loads them (the
 // record service's list answer, decoded and checked the same way), and what the page shows of
 // them: the personal best of every event with its FINA points (races only or all swims), the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pace and evenness of one swim: where a race held and where it fell apart.
 #pragma once
 

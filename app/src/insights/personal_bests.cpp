@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "personal_bests.h"
 
 #include "records/formats.h"

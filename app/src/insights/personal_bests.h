@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fastest swim of each event: of the races only, or of every swim.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the progress chart draws an event's swims: every coordinate between 0 and 1 across the
 // plot (x from the first date to the last, y from the fastest time at the top to the slowest at
 // the bottom, so that getting faster climbs), with the axes' ticks and their labels. The page

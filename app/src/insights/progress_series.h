@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An event's final times over the dates they were swum, with the personal-best steps marked:
 // what the progress chart draws.
 #pragma once

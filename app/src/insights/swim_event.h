@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An event of the swim log, a stroke over a distance, and how swims of one event compare: by
 // their final times to the hundredth, as they are shown.
 #pragma once

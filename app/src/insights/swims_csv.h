@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The swim log as a CSV file for spreadsheets (RFC 4180): UTF-8, a header row, one row per swim.
 #pragma once
 

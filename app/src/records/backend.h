@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The only code that talks to the record service and the points service. The operations hand
 // back the raw answer text or the status word; decoding is their callers' business.
 //

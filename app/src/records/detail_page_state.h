@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The detail page of one swim: its texts, the FINA points for a male and a female swimmer
 // ("Waiting" until both answers are in, "Error" when the request failed), the split and lap
 // table, and delete.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the screens show for a record's codes and numbers: the translated kind and stroke, a
 // swim time in the swimmers' notation (1'05"57), and the labels and counts of 50 m laps.
 #pragma once

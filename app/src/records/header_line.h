@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The debug-log line of an answer's headers: {name: value, name: value}, with the values of
 // credentials replaced, since the debug log is no place for a session cookie or a token.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "http_backend.h"
 
 #include "http_exchange.h"

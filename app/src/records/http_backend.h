@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The backend over HTTP. Record-service requests carry, in this order, "Content-Type"
 // (application/json; with charset=utf-8 on the two POSTs, whose bodies are UTF-8) and
 // "firebase-id-token". Points-service requests carry no headers of their own. The two POSTs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One HTTP exchange on a client of its own: the client is made for the request and gone when
 // the exchange is over, so no connection stays open between operations.
 #pragma once

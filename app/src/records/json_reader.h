@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pull reader of JSON text (RFC 8259, UTF-8) for answers that are read once into our own
 // structures: it hands out values as it meets them instead of building a document first, which
 // for the list answer costs more than everything done with the rows afterwards.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The points service's answers as the detail page shows them: "523/611", male first.
 #pragma once
 

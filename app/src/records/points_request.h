@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A swim's FINA points as a screen shows them: asked of the points service (male, then female)
 // and written "523/611", "Waiting" until both answers are in, "Error" when the request failed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list answer of the record service turned into the three tab lists of the personal page:
 // decoded, each row checked, sorted newest first and split by kind.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One tab of the personal page: its record rows as the list's cards show them. Texts are made
 // when a card asks for them, so that only the cards on screen cost anything.
 #pragma once

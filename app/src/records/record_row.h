@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One swim as the record service lists it: the row [date, kindCode, styleCode, distance,
 // splitTimes, recordId] of the list answer's "data" array.
 #pragma once

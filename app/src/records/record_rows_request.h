@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The signed-in user's swims as the record service lists them: its list answer, decoded and
 // checked (record_list.h), in the order sent. What the personal list and the insights page show.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading an answer's body as text in the character set its Content-Type names.
 #pragma once
 

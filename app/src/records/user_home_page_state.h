@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The personal page's state: the signed-in user's swims from the record service in three tabs
 // (race, practice, other; newest first). The page asks the identity platform for the user's ID
 // token and, with it at hand, announces the user to the record service (newUser, not awaited,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The identity platform of the running application: the Firebase Authentication client of the
 // default application instance, which announces every change of its current user.
 #pragma once

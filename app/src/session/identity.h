@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the session needs of an identity platform. Start-up hands the session the Firebase
 // Authentication client (FirebaseIdentity); tests hand it a stand-in.
 #pragma once

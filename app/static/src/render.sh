@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the images drawn here into the PNG files the screens load (needs rsvg-convert from
 # librsvg2-bin). PNGs are drawn at four times their logical size so they stay sharp on HiDPI.
 set -eu

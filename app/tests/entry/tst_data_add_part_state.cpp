@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry form's state with a fake backend and identity platform on a clock the test moves:
 // the drop-downs and the day, the check of the shown fields, the submit's waits and body, and
 // how each outcome ends (toast, page closed or not, callback or not).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry form against the real reference record service and the identity platform's
 // emulator (CTest fixtures), its waits on a clock the test moves: what it sends is accepted
 // and listed, rows typed for a longer distance included; a refused add, an unreachable

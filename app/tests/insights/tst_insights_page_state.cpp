@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The insights page's state with a fake backend: the swims it takes from the list answer, the
 // bests in both views with their points asked once per event and time, the chosen event and
 // swim, and the export's bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The insights page's export opened in LibreOffice Calc: the CSV file is converted headless to
 // an Excel workbook and that workbook back to CSV, and every field must come back as written,
 // the Japanese kind and stroke names included, with the dates as dates and the numbers as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The insights page through the real scene in a window, with a fake backend: opened by its
 // button in the app bar (tooltip and accessible name from the catalogue), the bests table and
 // its view switch, the points once answered, the chart's best marks, the save dialog and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the insights page computes from the swims the list loaded: personal bests (ties, scopes,
 // events of one swim, an empty log), progress with its best steps, pace and lap evenness (up to
 // a 1500 m swim of 30 splits) and the CSV export.

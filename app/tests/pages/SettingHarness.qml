@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real settings page pushed over a stand-in main frame, as the home controller pushes it,
 // with its seeUser calls recorded.
 import QtQuick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real sign-in page, as the home controller shows it, with its seeUser calls recorded.
 import QtQuick
 import Mirlo

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fills the entry slot in tests: calls its callback and closes itself.
 import QtQuick
 import QtQuick.Controls

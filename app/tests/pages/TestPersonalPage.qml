@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fills the personal slot in tests: shows and moves the shared tab selection.
 import QtQuick
 import QtQuick.Controls

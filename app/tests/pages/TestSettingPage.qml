@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fills the settings slot in tests: logging out hands false and closes the page.
 import QtQuick
 import QtQuick.Controls

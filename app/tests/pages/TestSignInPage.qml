@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fills the sign-in slot in tests: two buttons that report the two answers.
 import QtQuick
 import QtQuick.Controls

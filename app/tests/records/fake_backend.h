@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A backend whose every answer the test hands out when it chooses, and that remembers every
 // call; and an identity platform stand-in that does the same for ID tokens.
 #pragma once

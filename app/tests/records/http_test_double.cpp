@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test double: stands in for the record and points services.
 #include "http_test_double.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A test double of the record and points services, for the answers the reference services
 // never give: a small HTTP/1.1 server on a free port of 127.0.0.1 that answers each path with
 // what the test set (or stays silent), and keeps every request as it arrived.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The CTest fixture "reference_services": the reference record service (emulator mode, project
 # demo-mirlos, SQLite in STATE_DIR) and points service on free ports of 127.0.0.1.
 #

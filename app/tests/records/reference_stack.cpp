@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "reference_stack.h"
 
 #include "session/firebase_identity.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reference record and points services (CTest fixture "reference_services") and a user
 // signed in to the identity platform's emulator (fixture "auth_emulator"), reached by the
 // application's code as it reaches the real ones.

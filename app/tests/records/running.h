@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A task the test lets run by itself and looks at later: done, its value or its exception.
 #pragma once
 

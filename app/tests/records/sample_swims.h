@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // List answers of the record service for the screens' tests, pictures and benchmarks.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The backend against the real reference record and points services and the identity
 // platform's emulator (CTest fixtures): a signed-in user announces themself, adds a swim, sees
 // it listed, gets its points for both genders and deletes it; refusals come back as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The backend over HTTP against the test double: what goes on the wire (paths, header order,
 // charset only on the POSTs, "null" without a user, the points addresses in order), how answers
 // are read (status words, charsets, redirects not followed), the debug-log lines of the POSTs,

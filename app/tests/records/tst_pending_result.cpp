@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pending result: progress only before the first outcome, the last outcome kept while a
 // newer request runs, and only the newest request's outcome shown.
 #include "fake_backend.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list answer to the three tab lists: which rows are kept, which are left out and what the
 // debug log says about them, answers that are no list at all, the newest-first order and the
 // split by kind.

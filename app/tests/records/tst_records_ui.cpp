@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The personal page, a card and the detail page through the real scene in a window, with a fake
 // backend and identity platform: the tabs with their cards in order, pull-to-refresh, the error
 // display's retry, opening a swim, its points and laps, and delete closing the page.

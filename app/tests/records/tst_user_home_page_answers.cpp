@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The personal page over HTTP against the test double, one answer of the record service per
 // row: what the page shows, what each tab lists, and what the debug log says.
 #include "fake_backend.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The personal page's state with a fake backend and a fake identity platform: what it shows
 // while the token and the records come in or fail, when newUser goes out, and reloads.
 #include "fake_backend.h"

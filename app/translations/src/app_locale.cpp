@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <mirlo/translations/app_locale.h>
 #include <mirlo/translations/strings.g.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <mirlo/translations/linux_preferred_locales_source.h>
 
 #include <QtCore/QLocale>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <mirlo/translations/locale_subtags.h>
 
 #include <QtCore/QRegularExpression>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <mirlo/translations/translation_provider.h>
 
 #include <QtQml/QJSEngine>

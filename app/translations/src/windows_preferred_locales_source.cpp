@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preferred locales on Windows: the user's preferred display languages, read again whenever
 // Windows announces a change of the international settings.
 #include <mirlo/translations/preferred_locales_source.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A source of preferred locales that the test sets and whose reports it sends by hand.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogues: the texts that carry meaning, the greeting, the key lookup and the two ways
 // QML and C++ read a text.
 #include <mirlo/translations/strings.g.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a text allocates nothing: screens read texts on every render.
 //
 // Counts heap allocations by standing in for the C library's malloc and realloc (which

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the catalogue generator on small tables: every character of a text must reach the C++
 # literal unchanged (or escaped), and a malformed table must stop the build with its line.
 cmake_minimum_required(VERSION 3.25)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Following the account's language: a stand-in of AccountsService owns its bus name on the
 // session bus of the test session, holds a user object with a Language and says "Changed" the
 // way the real service does.

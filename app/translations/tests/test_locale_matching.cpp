@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which supported locale a locale of the operating system selects.
 #include <mirlo/translations/app_locale_utils.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The choice of the locale, following the operating system, and publishing to the screens.
 #include "fake_preferred_locales_source.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process-wide settings select from the locale the process was started with; the test is
 // run once per locale, with the expected choice in MIRLO_EXPECTED_LOCALE.
 #include <mirlo/translations/locale_settings.h>

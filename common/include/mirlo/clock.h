@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One clock for every wait and every reading of the time, so that tests can replace real
 // seconds (toasts, waits between requests, the browser's time limit, token expiry) with a
 // clock they move by hand.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The debug log is the process's standard output. The toolkit's own messages go to standard
 // error, so the application's diagnostic lines never mix with them.
 #pragma once

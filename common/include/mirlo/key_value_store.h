@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The persistent key-value store of the application (the consent flag and nothing secret).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Secrets (tokens) in the operating system's protected storage for the current user: the
 // Secret Service on Linux, the Credential Manager on Windows. Never a plain file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The meeting point of the engine and the application library it loads. Both sides are built
 // with the same toolkit, so Qt types may cross here (never through the host's C interface).
 //

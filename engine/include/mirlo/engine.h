@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MIRLO UI engine: the plain C interface through which a host runs the application.
 //
 // A host describes the application (assets, ICU data and application library, entry

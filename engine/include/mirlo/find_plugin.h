@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one way to reach a native plug-in: by its interface, an abstract QObject class that names
 // its plug-in (Interface::kPluginName). Plug-ins publish QObjects, so an instance of another
 // type under that name is refused by qobject_cast instead of being misread.

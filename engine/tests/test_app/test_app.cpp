@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test double of the application library: records how the engine starts it and, when its
 // first argument is a QML address, mounts it as the root.
 #include "test_probe.h"

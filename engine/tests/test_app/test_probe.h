@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the test application library reports back to the engine test. The test publishes a
 // probe under kTestProbeName before the application starts; the application finds it through
 // the engine, as a real application finds its plug-ins.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mirlo/firebase/firebase_app.h"
 
 #include "mirlo/firebase/firebase_exception.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mirlo/firebase/id_token_result.h"
 
 #include <QtCore/QJsonDocument>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "identity_toolkit_client.h"
 
 #include "mirlo/clock.h"

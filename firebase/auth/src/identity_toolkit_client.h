@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two REST services of the identity platform, as plain request/answer calls. Every
 // failure comes out as a FirebaseException whose text never repeats the server's details:
 // those can quote the credentials that were sent.

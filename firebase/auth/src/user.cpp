@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mirlo/firebase/user.h"
 
 #include "mirlo/firebase/firebase_auth.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "user_persistence.h"
 
 #include "mirlo/debug_log.h"

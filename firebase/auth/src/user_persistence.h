@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps the signed-in user between runs: the refresh token only in the OS keychain, the
 // non-secret profile in an INI file of the identity platform's own. The profile is not in the
 // application's key-value store because that store holds booleans only, and because the two

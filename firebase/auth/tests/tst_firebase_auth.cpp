@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The identity platform client against the real Firebase Authentication emulator and the real
 // keychain of the test session.
 #include <mirlo/clock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Without a usable keychain the user can still sign in, is simply not kept for the next run,
 // and the debug log says why once. Run with a D-Bus session address that leads nowhere.
 #include <mirlo/debug_log.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mirlo/google_sign_in/google_sign_in.h"
 
 namespace mirlo::google {

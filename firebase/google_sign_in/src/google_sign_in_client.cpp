@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mirlo/google_sign_in/google_sign_in_client.h"
 
 #include "mirlo/google_sign_in/loopback_listener.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs asynchronous operations on one resource one at a time, in the order they were asked for:
 // an operation waits for its turn, holds it while it runs and hands it on when it ends.
 #pragma once

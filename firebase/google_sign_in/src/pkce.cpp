@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mirlo/google_sign_in/pkce.h"
 
 #include <QtCore/QCryptographicHash>

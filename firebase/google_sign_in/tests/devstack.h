@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Addresses of the development-stack servers that the CTest fixtures started for this run.
 #pragma once
 

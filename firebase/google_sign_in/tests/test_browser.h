@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A browser for tests: opens the sign-in address the way a person's browser would (following
 // redirects, keeping cookies) and comes back to the loopback redirect, optionally refusing at
 // the provider, never coming back, altering the address it returns to, or letting another page

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The local OpenID provider as a person meets it in the README's run: without automatic
 // sign-in it shows a consent page, and its two buttons decide the desktop Google sign-in.
 #include "test_browser.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Interactive sign-in of the desktop Google sign-in client against the local OpenID provider
 // (the oidc_provider fixture) and the real keychain of the test session.
 #include "devstack.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loopback redirect receiver: what it accepts, what it refuses, and that it is closed after
 // every outcome.
 #include <mirlo/clock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Provider sign-in (Microsoft, LINE, Kakao) and Google's credential, end to end against the
 // local OpenID provider, the provider facade (test double) and the Firebase Authentication
 // emulator behind it.

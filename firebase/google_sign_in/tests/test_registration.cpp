@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up registration and sign-out of the desktop Google sign-in client, against the real
 // keychain of the test session and a real settings file.
 #include <mirlo/google_sign_in/google_sign_in.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Linux host as a user runs it: a staged copy of `mirlo` with a test application library
 // as data/app.so, on the X server of the test session (xcb).
 #include "x11_windows.h"
@@ -110,6 +111,36 @@ private slots:
     const QString errors = QString::fromUtf8(process.readAllStandardError());
     for (const QString& expected : expectedMessages)
       QVERIFY2(errors.contains(expected), qPrintable(errors));
+  }
+
+  // The terminal's options answer at once: without a display and without an application
+  // library, any attempt to start the engine or open a window would fail instead.
+  void answersTerminalOptionsWithoutWindow_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("expectedStart");
+    QTest::newRow("--version") << QStringLiteral("--version")
+                               << QStringLiteral("mirlo " MIRLO_VERSION " (development configuration)\n");
+    QTest::newRow("--help") << QStringLiteral("--help") << QStringLiteral("Usage: mirlo ");
+    QTest::newRow("-h") << QStringLiteral("-h") << QStringLiteral("Usage: mirlo ");
+  }
+
+  void answersTerminalOptionsWithoutWindow() {
+    QFETCH(QString, option);
+    QFETCH(QString, expectedStart);
+    auto folder = stage(QString());
+    QVERIFY(folder);
+    QProcess process;
+    prepare(process);
+    QProcessEnvironment environment = process.processEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    process.setProcessEnvironment(environment);
+    process.start(folder->filePath(QStringLiteral("mirlo")), {option});
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    const QString output = QString::fromUtf8(process.readAllStandardOutput());
+    QVERIFY2(output.startsWith(expectedStart), qPrintable(output));
+    QCOMPARE(process.readAllStandardError(), QByteArray());
   }
 
   void showsTitledWindowWithFirstFrameAndExitsZeroOnClose_data() {

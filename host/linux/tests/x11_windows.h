@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Looks at a process's top-level windows on the X server the way a window manager would, and
 // closes them the way a window manager's close button does.
 #pragma once

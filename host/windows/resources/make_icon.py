@@ -1,20 +1,24 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the MIRLO application icon and writes it as a Windows icon file.
 
 The mark: a blackbird (Spanish "mirlo") swimming, its body half under a wave, on a rounded
 square of water. Pure standard library, so the icon can be redrawn on any machine:
 
     python3 make_icon.py app_icon.ico [preview.png]
+    python3 make_icon.py --hicolor DIR     (the Linux desktop's icon theme: DIR/NxN/apps/mirlo.png)
 
 The icon holds ten 32-bit images; the 256-pixel one is stored as PNG (as Windows expects for
 that size), the others as bitmaps with an alpha channel.
 """
 import math
+import os
 import struct
 import sys
 import zlib
 
 SIZES = [256, 192, 128, 96, 64, 48, 40, 32, 24, 16]
+HICOLOR_SIZES = [256, 128, 64, 48, 32, 24, 16]
 SUPERSAMPLING = 4
 
 WATER_TOP = (0x4F, 0xC3, 0xF7)
@@ -149,9 +153,20 @@ def ico(images):
     return directory + entries + data
 
 
+def write_hicolor(folder):
+    for size in HICOLOR_SIZES:
+        path = os.path.join(folder, f"{size}x{size}", "apps")
+        os.makedirs(path, exist_ok=True)
+        with open(os.path.join(path, "mirlo.png"), "wb") as image:
+            image.write(png(render(size)))
+
+
 def main():
     if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
+    if sys.argv[1] == "--hicolor":
+        write_hicolor(sys.argv[2])
+        return
     images = []
     for size in SIZES:
         rows = render(size)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #ifndef MIRLO_HOST_WINDOWS_ENGINE_PROJECT_H_
 #define MIRLO_HOST_WINDOWS_ENGINE_PROJECT_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "title_bar_theme.h"
 
 #include <dwmapi.h>

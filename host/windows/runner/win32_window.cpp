@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "win32_window.h"
 
 #include <mirlo/engine.h>

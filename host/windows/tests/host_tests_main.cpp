@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows host's tests. With a group name runs that group's cases; the other modes are the
 // child processes that some cases start.
 #include <windows.h>

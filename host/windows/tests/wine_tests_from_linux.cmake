@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # From the Linux build: cross-compile the host and its tests with mingw-w64 into a folder of this
 # build tree and run them under Wine, one CTest case per test group. Needs the mingw-w64
 # compiler, Wine and the suite's X display (xvfb-run).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two Firebase plug-ins as the host registers them and the application finds them: through
 // the engine's registrar, by name. The registrar here is the test's own.
 #include <mirlo/engine.h>

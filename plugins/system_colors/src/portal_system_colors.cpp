@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "portal_system_colors.h"
 
 #include <QtDBus/QDBusPendingCallWatcher>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linux: the desktop portal's appearance setting "color-scheme" (1 = prefer dark, 2 = prefer
 // light, 0 = no preference), read once at start and followed through SettingChanged.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <mirlo/plugins/system_colors.h>
 
 #if defined(_WIN32)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "registry_system_colors.h"
 
 namespace mirlo::plugins {

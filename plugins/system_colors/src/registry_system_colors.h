@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows: the registry value AppsUseLightTheme (0 = dark), read at start and again when the
 // system broadcasts WM_SETTINGCHANGE for "ImmersiveColorSet" to top-level windows.
 #pragma once

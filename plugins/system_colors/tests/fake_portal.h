@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test double of the desktop portal's Settings interface, on its own bus connection and
 // owning the portal's well-known name, as xdg-desktop-portal does.
 #pragma once

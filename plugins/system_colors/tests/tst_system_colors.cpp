@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Linux system colour reader against a fake desktop portal on a private session bus.
 #include "fake_portal.h"
 #include "portal_system_colors.h"

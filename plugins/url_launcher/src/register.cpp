@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <mirlo/plugins/desktop_url_launcher.h>
 
 extern "C" void UrlLauncherPluginRegister(MirloPluginRegistrarRef registrar) {

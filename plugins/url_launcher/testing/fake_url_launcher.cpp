@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <mirlo/plugins/fake_url_launcher.h>
 
 namespace mirlo::plugins {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop URL launcher: which addresses it accepts, that accepted ones reach the system's
 // handler and refused ones never do, and its registration through the engine.
 #include <mirlo/plugins/desktop_url_launcher.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mirlo/service/bounded_tcp_server.h"
 
 #include <QtNetwork/QTcpSocket>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mirlo/service/request_framing.h"
 
 #include <QtCore/QList>

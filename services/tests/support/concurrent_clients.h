@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clients that add, list and delete the swims of a few users through several record service
 // instances at once, keeping a ledger of what was acknowledged so that the store can be
 // checked afterwards. Listings during the load are checked as they come: they must hold every

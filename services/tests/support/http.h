@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plain HTTP exchanges with a service under test, waited for in place.
 #pragma once
 

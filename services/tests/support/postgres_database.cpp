@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "postgres_database.h"
 
 #include <QtCore/QFile>

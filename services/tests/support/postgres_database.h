@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A database of its own in the private PostgreSQL cluster that the test fixture started
 // (postgres_cluster.sh; its folder in MIRLO_TEST_POSTGRES), dropped again when done.
 #pragma once

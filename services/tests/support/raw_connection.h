@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One client connection driven byte by byte, for what well-behaved clients never do: several
 // requests on one socket, odd line ends, trickled or missing bytes, connections left open.
 #pragma once

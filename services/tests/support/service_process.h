@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs one of the service executables for a test: waits until it announces its address on
 // standard output, and stops it (politely or with SIGKILL).
 #pragma once

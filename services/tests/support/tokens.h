@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Firebase ID tokens made by the tests: unsigned ones in the shape of the Authentication
 // emulator's, and RS256 ones signed with a key pair whose certificate the test publishes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test double of the application library for the host tests: reports on standard output what
 // the host handed it (entry arguments, plug-ins) and mounts a root after an optional delay
 // given as "--mount-after-ms=N", so the test can see that the window waits for it.

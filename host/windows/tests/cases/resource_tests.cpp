@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resources and the manifest, read from the built mirlo.exe file.
 #include <windows.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mirlo.exe (linked against the stand-in engine) as a user starts it: geometry per DPI, shown
 // after the first frame even when started minimised, exit codes and the console.
 #include <io.h>

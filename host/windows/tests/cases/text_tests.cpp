@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ToUtf8, SplitCommandLineUtf8 and CommandLineArgumentsUtf8.
 #include <cstdio>
 #include <string>

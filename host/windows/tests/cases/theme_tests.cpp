@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ApplyTitleBarTheme at window creation and at WM_DWMCOLORIZATIONCOLORCHANGED. The calls to the
 // desktop window manager are recorded: Wine accepts the dark-mode attribute but ignores it.
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HostWindow and Win32Window in this process, over the stand-in engine with frames drawn on
 // demand, so every step between creation and the first frame can be looked at.
 #include <cstdio>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds the Windows host's cross project (cmake -P with SOURCE_DIR, BINARY_DIR,
 # TOOLCHAIN_FILE and optionally COMPILER_LAUNCHER).
 set(launcher_arguments)

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # start: makes the test prefix on first use and starts its wineserver;
 # stop: ends the wineserver and every program left in the prefix.
 #

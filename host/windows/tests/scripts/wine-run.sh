@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a Windows program of the tests under Wine, in the prefix named by WINEPREFIX, on the X
 # display that the caller provides (xvfb-run in the suite).
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TEST DOUBLE of the UI engine: implements the engine's C interface with one plain child window,
 // so that the Windows host can be run and inspected without Qt. What it does matters only to the
 // host: a view of the requested size, frames drawn without waiting for WM_PAINT (a hidden

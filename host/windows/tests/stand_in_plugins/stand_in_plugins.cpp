@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TEST DOUBLE: see stand_in_plugins.h.
 #include "stand_in_plugins.h"
 

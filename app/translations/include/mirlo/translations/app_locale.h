@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The locales the application speaks. Their order counts wherever they are listed or searched.
 #pragma once
 

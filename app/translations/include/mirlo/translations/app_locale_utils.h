@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which supported locale stands for a locale the operating system names.
 #pragma once
 

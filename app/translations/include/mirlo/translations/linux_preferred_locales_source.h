@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preferred locales on Linux: the session's language. The session starts with the
 // language of the user's account (the display manager sets the environment from it), so the
 // source starts from the environment and then follows the account's own language as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process-wide choice of the locale and the three catalogues it chooses between.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A locale as its language, script and region subtags, and the reading of a language tag.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the operating system's preferred locales come from, and how their changes arrive.
 #pragma once
 

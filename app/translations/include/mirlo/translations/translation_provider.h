@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Publishes the current catalogue to the screens, which render again when it changes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a change of the preferred display languages reaches the application on Windows.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Firebase application instance: the project registration that every Firebase client of the
 // process works with.
 #pragma once

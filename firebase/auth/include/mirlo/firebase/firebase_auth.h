@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Firebase Authentication over its REST API (Identity Toolkit v1 and the secure token
 // service): the identity platform of one Firebase application instance.
 #pragma once

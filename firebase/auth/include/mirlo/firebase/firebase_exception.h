@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one error type of the Firebase clients: the platform's error code (for example
 // "USER_DISABLED", "NEED_CONFIRMATION", "NETWORK_REQUEST_FAILED") and a readable text.
 #pragma once

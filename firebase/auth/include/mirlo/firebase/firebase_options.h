@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The registration of the application in its Firebase project (web platform form).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The signed-in user of a FirebaseAuth client.
 #pragma once
 

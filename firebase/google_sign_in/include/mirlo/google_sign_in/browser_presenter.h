@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a browser sign-in shows its authorization address: handed to the application's URL
 // launcher, which opens it in the person's default browser.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process-wide desktop Google sign-in implementation and the handle through which the
 // application reaches it. The handle has no configuration of its own: the client ID and the
 // token storage come from the registration at start-up.

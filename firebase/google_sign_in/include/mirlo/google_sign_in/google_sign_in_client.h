@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop Google sign-in client: OAuth 2.0 for installed applications (authorization code,
 // PKCE S256, loopback redirect on 127.0.0.1, the system browser), with its tokens kept per
 // client ID in the keychain.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up registration of the desktop Google sign-in client.
 #pragma once
 

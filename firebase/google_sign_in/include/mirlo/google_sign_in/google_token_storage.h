@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Token storage of the desktop Google sign-in client for one OAuth client ID. The tokens live in
 // the operating system's keychain (never a plain file); the client's sign-out also empties the
 // application's key-value store, which is set up beside it. A save or a clear writes several

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the desktop Google sign-in client keeps between runs for one OAuth client ID.
 #pragma once
 

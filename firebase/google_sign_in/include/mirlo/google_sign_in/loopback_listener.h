@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loopback redirect receiver of a browser sign-in (OAuth 2.0 for installed applications):
 // a one-shot HTTP listener on 127.0.0.1 that waits for the browser to come back with the answer
 // of the authorization server, checks the state it carries, shows the person a short page

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The token endpoint of an OAuth 2.0 server: exchanges an authorization code for tokens.
 #pragma once
 

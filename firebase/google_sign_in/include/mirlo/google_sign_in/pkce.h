@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Proof Key for Code Exchange (RFC 7636, method S256) and the random state of a browser sign-in.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sign-in to the identity platform with an outside provider (Microsoft, LINE, Kakao, ...) on the
 // desktop: the platform's authorization address (accounts:createAuthUri) opened in the system
 // browser, the provider's answer received on a loopback redirect, and handed back to the

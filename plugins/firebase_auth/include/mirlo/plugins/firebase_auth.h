@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Firebase Authentication plug-in: owns the identity platform client of the default Firebase
 // application instance. The host registers it; the application finds it through the engine
 // with findPlugin<FirebaseAuthentication>().

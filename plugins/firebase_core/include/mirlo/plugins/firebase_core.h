@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Firebase core plug-in: owns the default Firebase application instance of the process.
 // The host registers it; the application finds it through the engine with findPlugin<FirebaseCore>().
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system colour reader plug-in: whether the user asked the system for dark applications,
 // followed while the application runs. The host registers it; the application finds it through
 // the engine with findPlugin<SystemColors>().

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's URL launcher: QDesktopServices, limited to the kinds of address the
 // application opens (web pages, mail, local files), so that an address that ended up in the
 // application's content cannot start an arbitrary registered program.

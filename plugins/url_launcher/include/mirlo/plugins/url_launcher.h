@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The URL launcher plug-in: opens addresses with the system's default handler (the browser for
 // web pages, the mail program for mailto:). The host registers it; the application finds it
 // through the engine with findPlugin<UrlLauncher>() and wraps its answers in its own

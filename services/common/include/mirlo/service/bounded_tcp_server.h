@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A listening socket that keeps at most a set number of connections open and has every one
 // watched by a ConnectionGuard.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt HTTP Server buffers a whole request, however large, before any handler sees it, and
 // keeps a connection for as long as the client likes. This guard reads along with the server
 // on one connection: it refuses a request as soon as its header block or declared body passes

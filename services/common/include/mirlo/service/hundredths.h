@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times travel as decimal seconds but are computed in whole hundredths, so that values such
 // as 29.10 or 65.57 stay exact (no binary floating point on the way).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every answer of both services is JSON labelled UTF-8, so that clients which read the
 // charset parameter decode non-ASCII text correctly.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Follows the requests on one connection byte by byte, as the HTTP server will parse them:
 // where each header block ends (lines ending in CRLF or a bare LF), how long its declared
 // body is, and whether header or body pass the limits. It never buffers more than one header

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test double of the system colour reader plug-in: reports whatever the test sets.
 #pragma once
 

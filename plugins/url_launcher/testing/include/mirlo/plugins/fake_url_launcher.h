@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test double of the URL launcher plug-in: answers canLaunch from a rule the test sets and
 // records what it was asked to open instead of opening anything. Publish it through an
 // engine's registrar (publish()) so that the application finds it as it finds the real one.

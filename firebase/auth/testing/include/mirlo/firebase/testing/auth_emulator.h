@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // For tests: the Firebase Authentication emulator of the CTest fixture "auth_emulator"
 // (devstack/auth-emulator/AuthEmulator.cmake), its admin calls, and a way to wait for
 // identity platform calls that keeps their FirebaseException.
