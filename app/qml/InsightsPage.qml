@@ -269,7 +269,10 @@ Page {
         fileMode: FileDialog.SaveFile
         nameFilters: ["CSV (*.csv)"]
         defaultSuffix: "csv"
-        selectedFile: insights.exportFileName
+        selectedFile: insights.exportFile
+        currentFolder: String(insights.exportFile).replace(/\/[^\/]*$/, "")
+        // Qt 6.4's own dialog labels its button "Open" in every mode; the toolkit's word for it.
+        acceptLabel: qsTranslate("QPlatformTheme", "Save")
         onAccepted: insights.exportTo(selectedFile)
     }
 }

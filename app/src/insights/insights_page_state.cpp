@@ -11,7 +11,9 @@
 #include <mirlo/debug_log.h>
 #include <mirlo/translations/locale_settings.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QSaveFile>
+#include <QtCore/QStandardPaths>
 
 #include <set>
 
@@ -160,6 +162,12 @@ QVariantList InsightsPageState::laps() const {
                             {QStringLiteral("slowest"), i == evenness.slowestLap}});
   }
   return laps;
+}
+
+QUrl InsightsPageState::exportFile() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const QDir folder(QDir(documents).exists() ? documents : QDir::homePath());
+  return QUrl::fromLocalFile(folder.filePath(QStringLiteral("mirlo-swims.csv")));
 }
 
 void InsightsPageState::exportTo(const QUrl& file) {

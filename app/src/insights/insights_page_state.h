@@ -51,7 +51,9 @@ class InsightsPageState : public QObject {
   // "fastest", "slowest".
   Q_PROPERTY(QVariantList laps READ laps NOTIFY swimChanged)
   Q_PROPERTY(ExportStatus exportStatus READ exportStatus NOTIFY exportStatusChanged)
-  Q_PROPERTY(QString exportFileName READ exportFileName CONSTANT)
+  // Where the save dialog starts: mirlo-swims.csv in the person's documents folder (their home
+  // folder when there is none), not wherever the process happened to start.
+  Q_PROPERTY(QUrl exportFile READ exportFile CONSTANT)
 
 public:
   enum class ExportStatus { None, Saved, Failed };
@@ -83,7 +85,7 @@ public:
   QString slowestLapText() const;
   QVariantList laps() const;
   ExportStatus exportStatus() const { return exportStatus_; }
-  static QString exportFileName() { return QStringLiteral("mirlo-swims.csv"); }
+  static QUrl exportFile();
 
   // Every swim as CSV (the kinds and strokes in the current language) into the local file.
   Q_INVOKABLE void exportTo(const QUrl& file);

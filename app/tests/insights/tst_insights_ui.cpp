@@ -96,7 +96,10 @@ private slots:
     QTRY_VERIFY(button->mapToScene({0, button->height()}).y() <= view_->height());
     test::click(button);
     QTRY_VERIFY(dialog->property("visible").toBool());
-    QVERIFY(dialog->property("selectedFile").toUrl().toString().endsWith("mirlo-swims.csv"));
+    const QString suggested = dialog->property("selectedFile").toUrl().toLocalFile();
+    QVERIFY2(suggested.startsWith(QDir::homePath() + "/") && suggested.endsWith("/mirlo-swims.csv"),
+             qPrintable(suggested));
+    QVERIFY(dialog->property("currentFolder").toUrl().toLocalFile().startsWith(QDir::homePath()));
     QMetaObject::invokeMethod(dialog, "reject");
     QTRY_VERIFY(!dialog->property("visible").toBool());
     // What the dialog hands over when accepted: the state writes the file and the page says so.
