@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "insights_page_state.h"
 
-#include "insights/lap_evenness.h"
 #include "insights/swims_csv.h"
 #include "records/backend.h"
 #include "records/formats.h"
@@ -87,6 +86,7 @@ void InsightsPageState::setEventIndex(int index) {
   chart_ = chartOf(progressOf(all_, events_[index]));
   emit eventChanged();
   swimIndex_ = -1;
+  evenness_.reset();
   setSwimIndex(0);
 }
 
@@ -113,46 +113,34 @@ QStringList InsightsPageState::swimNames() const {
 void InsightsPageState::setSwimIndex(int index) {
   if (index < 0 || index >= eventSwims_.size() || index == swimIndex_) return;
   swimIndex_ = index;
+  evenness_ = lapEvennessOf(*eventSwims_[index]);
   emit swimChanged();
 }
 
-const RecordRow* InsightsPageState::chosenSwim() const {
-  return swimIndex_ >= 0 && swimIndex_ < eventSwims_.size() ? eventSwims_[swimIndex_] : nullptr;
-}
-
 QString InsightsPageState::paceText() const {
-  const RecordRow* swim = chosenSwim();
-  return swim ? changeSecondToMinute(lapEvennessOf(*swim).pacePer100) : QString();
+  return evenness_ ? changeSecondToMinute(evenness_->pacePer100) : QString();
 }
 
 QString InsightsPageState::lapSpreadText() const {
-  const RecordRow* swim = chosenSwim();
-  return swim ? QStringLiteral("%1 s").arg(lapEvennessOf(*swim).lapDeviation, 0, 'f', 2) : QString();
+  return evenness_ ? QStringLiteral("%1 s").arg(evenness_->lapDeviation, 0, 'f', 2) : QString();
 }
 
 QString InsightsPageState::fastestLapText() const {
-  const RecordRow* swim = chosenSwim();
-  if (!swim) return {};
-  const LapEvenness evenness = lapEvennessOf(*swim);
-  return lapText(evenness.fastestLap, evenness.fastestLapTime);
+  return evenness_ ? lapText(evenness_->fastestLap, evenness_->fastestLapTime) : QString();
 }
 
 QString InsightsPageState::slowestLapText() const {
-  const RecordRow* swim = chosenSwim();
-  if (!swim) return {};
-  const LapEvenness evenness = lapEvennessOf(*swim);
-  return lapText(evenness.slowestLap, evenness.slowestLapTime);
+  return evenness_ ? lapText(evenness_->slowestLap, evenness_->slowestLapTime) : QString();
 }
 
 QVariantList InsightsPageState::laps() const {
-  const RecordRow* swim = chosenSwim();
-  if (!swim) return {};
-  const LapEvenness evenness = lapEvennessOf(*swim);
+  if (!evenness_) return {};
+  const LapEvenness& evenness = *evenness_;
   // Bars from 80% of the fastest lap: laps a second apart on a 33 s lap look alike from zero.
   const double base = evenness.fastestLapTime * 0.8;
   const double spread = evenness.slowestLapTime - base;
   QVariantList laps;
-  const QList<double>& splits = swim->splitTimes;
+  const QList<double>& splits = eventSwims_[swimIndex_]->splitTimes;
   for (qsizetype i = 0; i < splits.size(); ++i) {
     const double lap = i == 0 ? splits[0] : splits[i] - splits[i - 1];
     laps.append(QVariantMap{{QStringLiteral("label"), lapLabel(static_cast<int>(i))},

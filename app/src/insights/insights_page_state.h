@@ -8,6 +8,7 @@
 
 #include "bests_model.h"
 #include "event_points.h"
+#include "insights/lap_evenness.h"
 #include "insights/personal_bests.h"
 #include "insights/progress_chart.h"
 #include "pending_result.h"
@@ -16,6 +17,8 @@
 #include <QtCore/QUrl>
 #include <QtCore/QVariantList>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 namespace mirlo {
 
@@ -102,7 +105,6 @@ signals:
 private:
   void takeSwims();
   void findBests();
-  const RecordRow* chosenSwim() const;
 
   PendingResult swims_;
   EventPoints points_;
@@ -110,6 +112,7 @@ private:
   QList<SwimEvent> events_;          // in event order
   BestsModel bests_{points_};
   QList<const RecordRow*> eventSwims_;  // of the chosen event, newest first
+  std::optional<LapEvenness> evenness_;  // of the chosen swim
   ProgressChartGeometry chart_;
   bool racesOnly_ = true;
   int eventIndex_ = -1;

@@ -143,23 +143,32 @@ std::optional<QList<RecordRow>> decodeRecordList(const QByteArray& answer) {
   return rows;
 }
 
-QList<RecordRow> newestFirst(QList<RecordRow> rows) {
-  // Stable, so that swims of one day keep the service's order. The positions are sorted rather
-  // than the rows, which are slow to move.
+namespace {
+
+// The rows' positions, newest first. Stable, so that swims of one day keep the service's order;
+// the positions are sorted rather than the rows, which are slow to move.
+std::vector<qsizetype> newestFirstOrder(const QList<RecordRow>& rows) {
   std::vector<qsizetype> order(rows.size());
   std::iota(order.begin(), order.end(), 0);
-  const QList<RecordRow>& unsorted = rows;
   std::stable_sort(order.begin(), order.end(),
-                   [&unsorted](qsizetype a, qsizetype b) { return unsorted[a].date > unsorted[b].date; });
+                   [&rows](qsizetype a, qsizetype b) { return rows[a].date > rows[b].date; });
+  return order;
+}
+
+}  // namespace
+
+QList<RecordRow> newestFirst(QList<RecordRow> rows) {
   QList<RecordRow> sorted;
   sorted.reserve(rows.size());
-  for (const qsizetype position : order) sorted.append(std::move(rows[position]));
+  for (const qsizetype position : newestFirstOrder(rows)) sorted.append(std::move(rows[position]));
   return sorted;
 }
 
 KindLists splitByKind(QList<RecordRow> rows) {
   KindLists lists;
-  for (RecordRow& row : newestFirst(std::move(rows))) {
+  // Each row moves once, straight into its list.
+  for (const qsizetype position : newestFirstOrder(rows)) {
+    RecordRow& row = rows[position];
     if (row.kindCode == QLatin1String(kRaceCode))
       lists.race.append(std::move(row));
     else if (row.kindCode == QLatin1String(kPracticeCode))
