@@ -2,8 +2,10 @@
 // The list answer to the three tab lists: which rows are kept, which are left out and what the
 // debug log says about them, answers that are no list at all, the newest-first order and the
 // split by kind.
+#include "fake_backend.h"
 #include "fakes.h"
 #include "record_list.h"
+#include "record_rows_request.h"
 
 #include <QtTest/QtTest>
 
@@ -196,6 +198,21 @@ private slots:
     const KindLists lists = splitByKind(*rows);
     QCOMPARE(lists.race.size() + lists.practice.size() + lists.other.size(), 1);
     QCOMPARE(log.lines, (QStringList{"Error occured", "Error occured"}));
+  }
+
+  // Each page that shows the list asks for it; an unchanged answer is not decoded again.
+  void anUnchangedAnswerIsDecodedOnce() {
+    test::FakeBackend backend;
+    backend.lists.automaticAnswer = QString::fromUtf8(answerWith(kGood));
+    const QList<RecordRow> first = QCoro::waitFor(loadRecordRows(backend));
+    const QList<RecordRow> again = QCoro::waitFor(loadRecordRows(backend));
+    QCOMPARE(first.size(), 1);
+    QVERIFY(again.isSharedWith(first));
+
+    backend.lists.automaticAnswer = QString::fromUtf8(answerWith(kGood + ',' + kGood));
+    const QList<RecordRow> changed = QCoro::waitFor(loadRecordRows(backend));
+    QCOMPARE(changed.size(), 2);
+    QVERIFY(!changed.isSharedWith(first));
   }
 };
 
