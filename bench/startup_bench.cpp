@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up benchmark (not a test): for each program, time from process start to its first
-// frame on screen and its peak resident memory, over a few runs, printed side by side.
+// frame on screen and its peak resident memory, over a few runs taken in turns, printed side by
+// side with each program's ratios to the first one.
 //
 // usage: mirlo_startup_bench <probe.so> <runs> <name>=<program> [<name>=<program> ...]
 // Run it under the same X server for every program (see run-startup-bench.sh).
@@ -92,6 +93,13 @@ double median(std::vector<double> values) {
 
 }  // namespace
 
+struct Program {
+  std::string name;
+  std::string path;
+  std::vector<double> frames;
+  std::vector<double> peaks;
+};
+
 int main(int argc, char** argv) {
   if (argc < 4) {
     std::fprintf(stderr, "usage: %s <probe.so> <runs> <name>=<program>...\n", argv[0]);
@@ -99,34 +107,44 @@ int main(int argc, char** argv) {
   }
   const std::string probe = argv[1];
   const int runs = std::max(1, std::atoi(argv[2]));
-  std::printf("%-10s %8s %22s %16s\n", "program", "runs", "first frame ms (median)",
-              "peak RSS MiB");
-  int index = 0;
-  bool failed = false;
+  std::vector<Program> programs;
   for (int i = 3; i < argc; ++i) {
     const std::string namedProgram = argv[i];
     const auto equals = namedProgram.find('=');
-    const std::string name = namedProgram.substr(0, equals);
-    const std::string program = namedProgram.substr(equals + 1);
-    std::vector<double> frames;
-    std::vector<double> peaks;
-    for (int r = 0; r < runs; ++r) {
-      const Run run = measure(probe, program, index++);
+    programs.push_back({namedProgram.substr(0, equals), namedProgram.substr(equals + 1), {}, {}});
+  }
+  // The programs take turns, so that a change of load on the machine touches them alike.
+  int index = 0;
+  for (int r = 0; r < runs; ++r) {
+    for (Program& program : programs) {
+      const Run run = measure(probe, program.path, index++);
       if (run.firstFrameMs < 0) {
-        std::fprintf(stderr, "%s drew no frame\n", name.c_str());
-        failed = true;
-        break;
+        std::fprintf(stderr, "%s drew no frame\n", program.name.c_str());
+        return 1;
       }
-      frames.push_back(run.firstFrameMs);
-      peaks.push_back(run.peakMiB);
+      program.frames.push_back(run.firstFrameMs);
+      program.peaks.push_back(run.peakMiB);
     }
-    if (frames.empty())
-      continue;
-    std::printf("%-10s %8zu %22.0f %16.1f   (first frames:", name.c_str(), frames.size(),
-                median(frames), median(peaks));
-    for (double frame : frames)
+  }
+  std::printf("%-10s %8s %22s %16s\n", "program", "runs", "first frame ms (median)",
+              "peak RSS MiB");
+  for (const Program& program : programs) {
+    std::printf("%-10s %8zu %22.0f %16.1f   (first frames:", program.name.c_str(),
+                program.frames.size(), median(program.frames), median(program.peaks));
+    for (double frame : program.frames)
       std::printf(" %.0f", frame);
     std::printf(")\n");
   }
-  return failed ? 1 : 0;
+  // Against the first program: the ratio of the medians, and the median of each turn's ratio.
+  const Program& yardstick = programs.front();
+  for (std::size_t p = 1; p < programs.size(); ++p) {
+    std::vector<double> turns;
+    for (int r = 0; r < runs; ++r)
+      turns.push_back(programs[p].frames[r] / yardstick.frames[r]);
+    std::printf("%s / %s: first frame %.2f (median of each turn's ratio %.2f), peak memory %.2f\n",
+                programs[p].name.c_str(), yardstick.name.c_str(),
+                median(programs[p].frames) / median(yardstick.frames), median(turns),
+                median(programs[p].peaks) / median(yardstick.peaks));
+  }
+  return 0;
 }

@@ -95,7 +95,7 @@ bool View::mountRoot(const QUrl& url) {
   }
   rootMounted_ = true;
   if (callback_)
-    scheduleHiddenFrame();
+    scheduleFrameOfHiddenView();
   return true;
 }
 
@@ -104,30 +104,39 @@ void View::setNextFrameCallback(MirloFrameCallback callback, void* userData) {
   callbackUserData_ = userData;
   callbackAfterFrame_ = framesSwapped_;
   if (callback_)
-    scheduleHiddenFrame();
+    scheduleFrameOfHiddenView();
 }
 
 void View::forceRedraw() {
   if (view_->isExposed())
     view_->update();
   else
-    scheduleHiddenFrame();
+    scheduleFrameOfHiddenView();
 }
 
-void View::scheduleHiddenFrame() {
-  if (view_->isExposed() || !rootMounted_ || hiddenFrameScheduled_)
+void View::scheduleFrameOfHiddenView() {
+  if (view_->isExposed() || !rootMounted_ || frameOfHiddenViewScheduled_)
     return;
-  hiddenFrameScheduled_ = true;
-  QTimer::singleShot(0, this, &View::drawHiddenFrame);
+  frameOfHiddenViewScheduled_ = true;
+  QTimer::singleShot(0, this, &View::drawFrameOfHiddenView);
 }
 
-void View::drawHiddenFrame() {
-  hiddenFrameScheduled_ = false;
+void View::drawFrameOfHiddenView() {
+  frameOfHiddenViewScheduled_ = false;
   // Shown meanwhile: the window's own frame answers the callback.
   if (view_->isExposed() || !callback_)
     return;
+#if defined(_WIN32)
+  // Embedded in the host's window, which stays hidden until this frame is drawn: the view gets
+  // no paint message there, so the frame is drawn off screen.
   view_->grabWindow();
   callBack();
+#else
+  // The view is a top-level window, which draws only once it is mapped. A frame drawn off screen
+  // first would only delay that: the window would still be mapped before drawing its first frame
+  // anew. So it is shown now, with the root in place, and its first frame answers the callback.
+  view_->show();
+#endif
 }
 
 void View::frameSwapped(quint64 frame) {

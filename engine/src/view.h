@@ -36,9 +36,10 @@ public:
   // Makes the component at url the window's only content, sized to the window.
   bool mountRoot(const QUrl& url);
 
-  // Calls callback(userData) once, after the next drawn frame. A hidden window cannot draw on
-  // screen, so its frame is drawn off screen, once the application has mounted its root: the
-  // view has nothing of the application's to draw before that.
+  // Calls callback(userData) once, after the next drawn frame. Nothing is drawn for a hidden view
+  // before the application has mounted its root, as it has nothing of the application's to show.
+  // Then an embedded view (Windows), whose hidden host window gets no paint, draws the frame off
+  // screen; a top-level view shows itself and draws it on screen.
   void setNextFrameCallback(MirloFrameCallback callback, void* userData);
   void forceRedraw();
 
@@ -47,8 +48,8 @@ signals:
   void closed();
 
 private:
-  void scheduleHiddenFrame();
-  void drawHiddenFrame();
+  void scheduleFrameOfHiddenView();
+  void drawFrameOfHiddenView();
   void frameSwapped(quint64 frame);
   void callBack();
 
@@ -58,7 +59,7 @@ private:
 #endif
   std::unique_ptr<Window> view_;
   bool rootMounted_ = false;
-  bool hiddenFrameScheduled_ = false;
+  bool frameOfHiddenViewScheduled_ = false;
   MirloFrameCallback callback_ = nullptr;
   void* callbackUserData_ = nullptr;
   // Frames are counted on the render thread; a swap queued before the callback was set does

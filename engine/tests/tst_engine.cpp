@@ -211,13 +211,20 @@ private slots:
     QCOMPARE(calls, 0);  // nothing of the application's to draw yet
     QVERIFY(!running.window()->isVisible());
 
+    QSignalSpy frames(running.window(), &QQuickWindow::frameSwapped);
     QVERIFY(mirlo::engine::mountRoot(running.engine, QUrl(QString::fromUtf8(rootQmlUrl()))));
     QTRY_COMPARE(calls, 1);
-    QVERIFY(!running.window()->isVisible());  // the frame was drawn without showing the window
-
-    MirloViewControllerForceRedraw(running.controller);
+#if defined(_WIN32)
+    QVERIFY(!running.window()->isVisible());  // drawn off screen, the host's window still hidden
     running.window()->show();
     QVERIFY(QTest::qWaitForWindowExposed(running.window()));
+#else
+    // A top-level window draws on screen: shown with the root, it answered with that frame.
+    QVERIFY(running.window()->isVisible());
+    QVERIFY(frames.count() >= 1);
+#endif
+
+    MirloViewControllerForceRedraw(running.controller);
     QTest::qWait(100);
     QCOMPARE(calls, 1);  // once only
   }

@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
 
   mirlo::host::registerNativePlugins(engine);
   MirloViewSetTitle(view, "MIRLO");
-  // The window appears with the application's first frame, never empty.
+  // Shown once the application's first frame is drawn: the engine maps this top-level view as
+  // soon as the application's root is in place, to draw that frame, so the call only confirms it.
   MirloEngineSetNextFrameCallback(engine, showView, view);
   MirloViewControllerForceRedraw(controller);
 
