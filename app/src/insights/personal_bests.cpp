@@ -4,13 +4,16 @@
 #include "records/formats.h"
 
 #include <map>
-#include <utility>
 
 namespace mirlo {
 namespace {
 
 // Faster first; of equal times the earlier date. Equal ranks keep the swim listed first.
-std::pair<qint64, QString> rank(const RecordRow& swim) { return {hundredthsOf(swim.finalTime()), swim.date}; }
+bool ranksBefore(const RecordRow& a, const RecordRow& b) {
+  const qint64 timeA = hundredthsOf(a.finalTime());
+  const qint64 timeB = hundredthsOf(b.finalTime());
+  return timeA != timeB ? timeA < timeB : a.date < b.date;
+}
 
 }  // namespace
 
@@ -19,7 +22,7 @@ QList<PersonalBest> personalBests(const QList<RecordRow>& swims, BestsScope scop
   for (const RecordRow& swim : swims) {
     if (scope == BestsScope::RacesOnly && swim.kindCode != QLatin1String(kRaceCode)) continue;
     const RecordRow*& held = best[SwimEvent::of(swim)];
-    if (!held || rank(swim) < rank(*held)) held = &swim;
+    if (!held || ranksBefore(swim, *held)) held = &swim;
   }
   QList<PersonalBest> bests;
   bests.reserve(static_cast<qsizetype>(best.size()));

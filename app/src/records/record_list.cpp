@@ -12,6 +12,8 @@
 #include <climits>
 #include <cmath>
 #include <numeric>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace mirlo {
@@ -146,12 +148,27 @@ std::optional<QList<RecordRow>> decodeRecordList(const QByteArray& answer) {
 namespace {
 
 // The rows' positions, newest first. Stable, so that swims of one day keep the service's order;
-// the positions are sorted rather than the rows, which are slow to move.
+// the positions are sorted rather than the rows, which are slow to move. The dates are copied
+// side by side first: each comparison then reads neighbouring memory instead of two strings
+// anywhere on the heap, which makes a long list's sort several times faster. They compare as
+// QString does, by UTF-16 code units.
 std::vector<qsizetype> newestFirstOrder(const QList<RecordRow>& rows) {
+  std::u16string dates;
+  std::vector<qsizetype> starts;
+  starts.reserve(rows.size() + 1);
+  for (const RecordRow& row : rows) {
+    starts.push_back(static_cast<qsizetype>(dates.size()));
+    dates.append(reinterpret_cast<const char16_t*>(row.date.utf16()), row.date.size());
+  }
+  starts.push_back(static_cast<qsizetype>(dates.size()));
+  const std::u16string_view all(dates);
+  const auto dateAt = [&](qsizetype position) {
+    return all.substr(starts[position], starts[position + 1] - starts[position]);
+  };
   std::vector<qsizetype> order(rows.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(),
-                   [&rows](qsizetype a, qsizetype b) { return rows[a].date > rows[b].date; });
+                   [&](qsizetype a, qsizetype b) { return dateAt(a) > dateAt(b); });
   return order;
 }
 
@@ -160,7 +177,9 @@ std::vector<qsizetype> newestFirstOrder(const QList<RecordRow>& rows) {
 QList<RecordRow> newestFirst(QList<RecordRow> rows) {
   QList<RecordRow> sorted;
   sorted.reserve(rows.size());
-  for (const qsizetype position : newestFirstOrder(rows)) sorted.append(std::move(rows[position]));
+  // Copied, not moved: the rows may be shared (the last list answer's are kept), and moving out
+  // of a shared list would copy all of it first.
+  for (const qsizetype position : newestFirstOrder(rows)) sorted.append(std::as_const(rows)[position]);
   return sorted;
 }
 

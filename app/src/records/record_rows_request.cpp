@@ -25,7 +25,8 @@ LastDecodedAnswer& lastDecodedAnswer() {
 QCoro::Task<QList<RecordRow>> loadRecordRows(Backend& backend) {
   const QString answer = co_await backend.getUserRecords();
   LastDecodedAnswer& last = lastDecodedAnswer();
-  if (answer == last.answer && !answer.isEmpty()) co_return last.rows;
+  // A copy (which shares the rows): QCoro moves out of a co_returned lvalue.
+  if (answer == last.answer && !answer.isEmpty()) co_return QList<RecordRow>(last.rows);
   std::optional<QList<RecordRow>> rows = decodeRecordList(answer.toUtf8());
   if (!rows) throw MalformedListAnswer();
   last = {answer, *rows};

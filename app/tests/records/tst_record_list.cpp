@@ -206,8 +206,10 @@ private slots:
     backend.lists.automaticAnswer = QString::fromUtf8(answerWith(kGood));
     const QList<RecordRow> first = QCoro::waitFor(loadRecordRows(backend));
     const QList<RecordRow> again = QCoro::waitFor(loadRecordRows(backend));
+    const QList<RecordRow> andAgain = QCoro::waitFor(loadRecordRows(backend));
     QCOMPARE(first.size(), 1);
     QVERIFY(again.isSharedWith(first));
+    QVERIFY(andAgain.isSharedWith(first));  // handing the rows out keeps them
 
     backend.lists.automaticAnswer = QString::fromUtf8(answerWith(kGood + ',' + kGood));
     const QList<RecordRow> changed = QCoro::waitFor(loadRecordRows(backend));
