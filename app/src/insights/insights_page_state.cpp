@@ -25,7 +25,7 @@ QCoro::Task<QVariant> loadSwims(Backend& backend) {
   QList<RecordRow> rows = co_await loadRecordRows(backend);
   const QStringList kinds{QLatin1String(kRaceCode), QLatin1String(kPracticeCode), QLatin1String(kOtherCode)};
   rows.removeIf([&kinds](const RecordRow& row) { return !kinds.contains(row.kindCode); });
-  co_return QVariant::fromValue(newestFirst(std::move(rows)));
+  co_return QVariant::fromValue(newestFirst(rows));
 }
 
 QString lapText(int lap, double seconds) {

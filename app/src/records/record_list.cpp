@@ -174,26 +174,26 @@ std::vector<qsizetype> newestFirstOrder(const QList<RecordRow>& rows) {
 
 }  // namespace
 
-QList<RecordRow> newestFirst(QList<RecordRow> rows) {
+QList<RecordRow> newestFirst(const QList<RecordRow>& rows) {
   QList<RecordRow> sorted;
   sorted.reserve(rows.size());
   // Copied, not moved: the rows may be shared (the last list answer's are kept), and moving out
   // of a shared list would copy all of it first.
-  for (const qsizetype position : newestFirstOrder(rows)) sorted.append(std::as_const(rows)[position]);
+  for (const qsizetype position : newestFirstOrder(rows)) sorted.append(rows[position]);
   return sorted;
 }
 
-KindLists splitByKind(QList<RecordRow> rows) {
+KindLists splitByKind(const QList<RecordRow>& rows) {
   KindLists lists;
-  // Each row moves once, straight into its list.
+  // Each row goes straight into its list, copied for the reason newestFirst gives.
   for (const qsizetype position : newestFirstOrder(rows)) {
-    RecordRow& row = rows[position];
+    const RecordRow& row = rows[position];
     if (row.kindCode == QLatin1String(kRaceCode))
-      lists.race.append(std::move(row));
+      lists.race.append(row);
     else if (row.kindCode == QLatin1String(kPracticeCode))
-      lists.practice.append(std::move(row));
+      lists.practice.append(row);
     else if (row.kindCode == QLatin1String(kOtherCode))
-      lists.other.append(std::move(row));
+      lists.other.append(row);
     else
       debugLog(u"Error occured");
   }

@@ -27,11 +27,11 @@ struct KindLists {
 std::optional<QList<RecordRow>> decodeRecordList(const QByteArray& answer);
 
 // Sorted by date, newest first; swims of one day keep the service's order.
-QList<RecordRow> newestFirst(QList<RecordRow> rows);
+QList<RecordRow> newestFirst(const QList<RecordRow>& rows);
 
 // Sorts by date, newest first, and splits by kind code. A row of any other kind is left out
 // with the debug-log line "Error occured".
-KindLists splitByKind(QList<RecordRow> rows);
+KindLists splitByKind(const QList<RecordRow>& rows);
 
 }  // namespace mirlo
 

@@ -11,7 +11,7 @@ namespace {
 // A malformed list answer is shown like a failed request.
 QCoro::Task<QVariant> loadKindLists(Backend& backend) {
   QList<RecordRow> rows = co_await loadRecordRows(backend);
-  co_return QVariant::fromValue(splitByKind(std::move(rows)));
+  co_return QVariant::fromValue(splitByKind(rows));
 }
 
 // A null value while nobody is signed in.
