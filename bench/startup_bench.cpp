@@ -91,14 +91,14 @@ double median(std::vector<double> values) {
   return values.empty() ? -1 : values[values.size() / 2];
 }
 
-}  // namespace
-
 struct Program {
   std::string name;
   std::string path;
   std::vector<double> frames;
   std::vector<double> peaks;
 };
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 4) {
