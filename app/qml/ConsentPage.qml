@@ -29,7 +29,6 @@ Page {
             anchors.horizontalCenter: parent.horizontalCenter
             height: 100
             fillMode: Image.PreserveAspectFit
-            sourceSize.height: 100 * Screen.devicePixelRatio
             source: consent.logo
         }
 

@@ -22,7 +22,6 @@ Page {
         anchors.centerIn: parent
         height: 100
         fillMode: Image.PreserveAspectFit
-        sourceSize.height: 100 * Screen.devicePixelRatio
         source: Theme.logo
     }
 }

@@ -39,7 +39,6 @@ Page {
                     anchors.centerIn: parent
                     height: 50
                     fillMode: Image.PreserveAspectFit
-                    sourceSize.height: 50 * Screen.devicePixelRatio
                     source: frame.home.logo
                 }
 

@@ -32,7 +32,6 @@ Page {
             anchors.horizontalCenter: parent.horizontalCenter
             height: 100
             fillMode: Image.PreserveAspectFit
-            sourceSize.height: 100 * Screen.devicePixelRatio
             source: Theme.logo
         }
 

@@ -3,6 +3,7 @@
 #include "assets.h"
 #include "consent_page_state.h"
 
+#include <QtGui/QImageReader>
 #include <QtTest/QtTest>
 
 using namespace mirlo;
@@ -43,6 +44,19 @@ private slots:
     QCOMPARE(page.logo(), assetUrl("static/img/logo_white.png"));
     QCOMPARE(page.textColor(), QColor("#FFFFFF"));
     QCOMPARE(page.linkColor(), QColor("#2196F3"));
+  }
+
+  // Pages draw the logo without a source size and Qt takes the file for the screen's scale
+  // ("@2x" and so on): each scale up to 4 has its file, the 320 x 100 logo drawn at that scale.
+  void logoHasAFileForEachScreenScale() {
+    for (const bool dark : {false, true}) {
+      const QString file = QLatin1Char(':') + logoFor(dark).path();
+      for (int scale = 1; scale <= 4; ++scale) {
+        const QString scaled =
+            scale == 1 ? file : file.chopped(4) + QStringLiteral("@%1x.png").arg(scale);
+        QCOMPARE(QImageReader(scaled).size(), QSize(320, 100) * scale);
+      }
+    }
   }
 };
 
