@@ -23,11 +23,19 @@
 #include <stdexcept>
 
 namespace mirlo {
+namespace {
+
+QUrl rootUrl() { return QUrl(QStringLiteral("qrc:/qt/qml/Mirlo/qml/MyApp.qml")); }
+
+}  // namespace
 
 void AppStartupSteps::initializeToolkitBindings() {
   registerMirloModule(engine::qmlEngine(engine_));
   // The colours follow the system's light/dark setting through the system colour reader.
   Theme::instance().follow(findPlugin<plugins::SystemColors>(engine_));
+  // The root's QML (the controls and their style, the first pages) is read on the loader thread
+  // while the next steps wait for Firebase and the keychain; it is created only in step 7.
+  engine::prepareRoot(engine_, rootUrl());
 }
 
 void AppStartupSteps::useDeviceLocale() { LocaleSettings::instance().useDeviceLocale(); }
@@ -62,7 +70,7 @@ void AppStartupSteps::createRoot() {
 }
 
 bool AppStartupSteps::mountRoot() {
-  return engine::mountRoot(engine_, QUrl(QStringLiteral("qrc:/qt/qml/Mirlo/qml/MyApp.qml")));
+  return engine::mountRoot(engine_, rootUrl());
 }
 
 }  // namespace mirlo

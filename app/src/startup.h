@@ -14,7 +14,8 @@ namespace mirlo {
 class StartupSteps {
 public:
   virtual ~StartupSteps() = default;
-  // 1. The toolkit's bindings, so that platform services can be used before the first screen.
+  // 1. The toolkit's bindings, so that platform services can be used before the first screen;
+  //    the root's QML may be read in the background from here, but nothing is created.
   virtual void initializeToolkitBindings() = 0;
   // 2. The translation catalogue follows the device's locale from here on.
   virtual void useDeviceLocale() = 0;

@@ -170,6 +170,11 @@ QQuickWindow* window(MirloEngineRef engine) {
 
 QString assetsPath(MirloEngineRef engine) { return toEngine(engine)->project().assetsPath; }
 
+void prepareRoot(MirloEngineRef engine, const QUrl& url) {
+  if (View* view = toEngine(engine)->view())
+    view->prepareRoot(url);
+}
+
 bool mountRoot(MirloEngineRef engine, const QUrl& url) {
   View* view = toEngine(engine)->view();
   return view && view->mountRoot(url);

@@ -5,6 +5,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
+#include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickView>
 
@@ -84,8 +85,16 @@ void View::embedIn(HWND parent) {
 }
 #endif
 
+void View::prepareRoot(const QUrl& url) {
+  preparedRoot_ =
+      std::make_unique<QQmlComponent>(view_->engine(), url, QQmlComponent::Asynchronous);
+}
+
 bool View::mountRoot(const QUrl& url) {
+  // A file read in the background is finished here first: the view loads its source
+  // synchronously, and the engine's loader completes a type it is still reading.
   view_->setSource(url);
+  preparedRoot_.reset();
   if (view_->status() != QQuickView::Ready || !view_->rootObject()) {
     std::fprintf(stderr, "MIRLO engine: cannot mount %s\n", qPrintable(url.toString()));
     for (const QQmlError& error : view_->errors())

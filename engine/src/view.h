@@ -12,6 +12,7 @@
 #include <atomic>
 #include <memory>
 
+class QQmlComponent;
 class QQmlEngine;
 class QQuickView;
 class QQuickWindow;
@@ -33,6 +34,8 @@ public:
   void embedIn(HWND parent);
 #endif
 
+  // Reads the component at url on the QML loader thread, creating nothing, until mountRoot.
+  void prepareRoot(const QUrl& url);
   // Makes the component at url the window's only content, sized to the window.
   bool mountRoot(const QUrl& url);
 
@@ -58,6 +61,8 @@ private:
   std::unique_ptr<QWindow> foreignParent_;
 #endif
   std::unique_ptr<Window> view_;
+  // Holds the root's type in the engine's cache while it is read, until the root is mounted.
+  std::unique_ptr<QQmlComponent> preparedRoot_;
   bool rootMounted_ = false;
   bool frameOfHiddenViewScheduled_ = false;
   MirloFrameCallback callback_ = nullptr;

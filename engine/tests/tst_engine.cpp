@@ -200,6 +200,43 @@ private slots:
     QVERIFY2(message.contains("cannot mount file:///nonexistent/root.qml"), qPrintable(message));
   }
 
+  // Mounted right after being prepared, the root is still being read in the background: the
+  // mount finishes the reading and either shows the root or says what is wrong with it.
+  void preparedRootIsMountedAtOnceOrReportsItsErrors_data() {
+    QTest::addColumn<QByteArray>("qml");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("readable") << QByteArray("import QtQuick\nItem { objectName: \"testRoot\" }\n")
+                              << QString();
+    QTest::newRow("broken") << QByteArray("import QtQuick\nItem { objectName: }\n")
+                            << QString("Expected token");
+  }
+  void preparedRootIsMountedAtOnceOrReportsItsErrors() {
+    QFETCH(QByteArray, qml);
+    QFETCH(QString, error);
+    QTemporaryFile file(QDir::tempPath() + "/root-XXXXXX.qml");
+    QVERIFY(file.open());
+    file.write(qml);
+    file.close();
+    const QUrl url = QUrl::fromLocalFile(file.fileName());
+    Project project(TEST_APP_LIBRARY);  // no argument: the application mounts nothing itself
+    RunningEngine running(project);
+    QTRY_COMPARE(running.probe.calls.size(), size_t(2));
+
+    mirlo::engine::prepareRoot(running.engine, url);
+    bool mounted = false;
+    const QString message =
+        captureStandardError([&] { mounted = mirlo::engine::mountRoot(running.engine, url); });
+    QCOMPARE(mounted, error.isEmpty());
+    QQuickItem* root = running.window()->contentItem()->childItems().value(0);
+    if (error.isEmpty()) {
+      QVERIFY(root);
+      QCOMPARE(root->objectName(), QStringLiteral("testRoot"));
+    } else {
+      QVERIFY(!root);
+      QVERIFY2(message.contains("cannot mount") && message.contains(error), qPrintable(message));
+    }
+  }
+
   void hiddenViewCallsBackOnceAfterRootIsMounted() {
     Project project(TEST_APP_LIBRARY);  // no argument: the application mounts nothing itself
     RunningEngine running(project);

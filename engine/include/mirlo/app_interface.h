@@ -49,6 +49,12 @@ MIRLO_ENGINE_EXPORT QQuickWindow* window(MirloEngineRef engine);
 // The absolute path of the project's assets folder.
 MIRLO_ENGINE_EXPORT QString assetsPath(MirloEngineRef engine);
 
+// Starts reading the QML component at url in the background (its file, imports and types) and
+// creates nothing: start-up can go on with its other steps meanwhile, and mountRoot(url) then
+// has only to wait for what is left and create the root. Call it once the application's QML
+// types and style are in place.
+MIRLO_ENGINE_EXPORT void prepareRoot(MirloEngineRef engine, const QUrl& url);
+
 // Loads the QML component at url and makes it the view's only content, sized to the view.
 // Returns false (with the QML errors on standard error) when it cannot be created.
 MIRLO_ENGINE_EXPORT bool mountRoot(MirloEngineRef engine, const QUrl& url);
