@@ -4,6 +4,7 @@
 #include "view.h"
 
 #include <QtCore/QFile>
+#include <QtGui/QFontDatabase>
 #include <QtGui/QGuiApplication>
 #include <QtQml/QQmlEngine>
 
@@ -38,6 +39,12 @@ Engine::Engine(EngineProject project) : project_(std::move(project)) {
     applicationArgv_[0] = executablePath_.data();
     ownedApplication_ = std::make_unique<QGuiApplication>(applicationArgc_, applicationArgv_);
   }
+  // The first screen's text needs the font database, whose first reading (with fontconfig: its
+  // configuration parsed, every font listed) takes tens of milliseconds. It is read on a worker
+  // thread while the GUI thread sets up the window and its graphics stack; Qt guards the
+  // database with a lock, so whatever needs it first waits for this reading instead of
+  // repeating it.
+  fontDatabaseReading_ = std::jthread([] { QFontDatabase::families(); });
   qmlEngine_ = std::make_unique<QQmlEngine>();
   // The application's QML module is compiled into its library under this prefix.
   qmlEngine_->addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -9,6 +9,7 @@
 #include <QtCore/QPointer>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 class QGuiApplication;
@@ -51,6 +52,8 @@ private:
   QByteArray executablePath_;
   char* applicationArgv_[2] = {nullptr, nullptr};
   std::unique_ptr<QGuiApplication> ownedApplication_;  // none when the process already had one
+  // Reads the font database in the background; joined before the application goes.
+  std::jthread fontDatabaseReading_;
 
   // Declared after the application so that they go first; the QML engine before the plug-ins
   // its objects may still use.
