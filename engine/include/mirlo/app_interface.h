@@ -52,7 +52,8 @@ MIRLO_ENGINE_EXPORT QString assetsPath(MirloEngineRef engine);
 // Starts reading the QML component at url in the background (its file, imports and types) and
 // creates nothing: start-up can go on with its other steps meanwhile, and mountRoot(url) then
 // has only to wait for what is left and create the root. Call it once the application's QML
-// types and style are in place.
+// types and style are in place. The reading moves on while the GUI thread runs its event loop
+// (awaiting something, say): each QML plug-in it imports is initialised on the GUI thread.
 MIRLO_ENGINE_EXPORT void prepareRoot(MirloEngineRef engine, const QUrl& url);
 
 // Loads the QML component at url and makes it the view's only content, sized to the view.
