@@ -4,6 +4,7 @@
 # /usr/bin/mirlo as a link to it, the desktop entry, the icons, the AppStream data and the
 # licence texts.
 include(GNUInstallDirs)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 set(MIRLO_INSTALL_DIR lib/mirlo)
 set(MIRLO_APP_ID org.mirlo.Mirlo)
@@ -65,10 +66,17 @@ set(CPACK_STRIP_FILES ON)
 # The project's own libraries live beside the host, not in the system's library folders
 # (relative to the package's root, where dpkg-shlibdeps runs).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS usr/${MIRLO_INSTALL_DIR})
-# Loaded at run time, so invisible to dpkg-shlibdeps: the QML modules the screens import, the
-# SVG image plug-in, the X11 platform plug-in, the toolkit's translations, and libsecret, through
-# which QtKeychain reaches the Secret Service.
+# Loaded at run time, so invisible to dpkg-shlibdeps: the SVG image plug-in, the X11 platform
+# plug-in, the toolkit's translations, and libsecret, through which QtKeychain reaches the Secret
+# Service. The QML modules are added when the package is built (package_qml_depends.cmake).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libsecret-1-0, qml6-module-qtquick, qml6-module-qtqml, qml6-module-qtquick-controls, qml6-module-qtquick-templates, qml6-module-qtquick-layouts, qml6-module-qtquick-window, qml6-module-qtqml-models, qml6-module-qtqml-workerscript, libqt6svg6, qt6-qpa-plugins, qt6-translations-l10n")
+  "libsecret-1-0, libqt6svg6, qt6-qpa-plugins, qt6-translations-l10n")
+set(MIRLO_QML_MODULE_PACKAGES_COMMAND
+  ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/qml-module-packages.py
+  --qml-dir ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_QML} --style Material --own Mirlo
+  ${PROJECT_SOURCE_DIR}/app/qml)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/package_qml_depends.cmake.in
+  ${CMAKE_BINARY_DIR}/packaging/package_qml_depends.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/packaging/package_qml_depends.cmake)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, gnome-keyring, xdg-utils")
 include(CPack)

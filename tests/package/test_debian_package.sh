@@ -24,10 +24,20 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [[ $(field Architecture) == amd64 ]] || fail "Architecture is '$(field Architecture)'"
 depends=$(field Depends)
 depended=$(tr ',' '\n' <<<"$depends" | sed -E 's/^ *//; s/ .*//')
-# From dpkg-shlibdeps (versioned), and the modules loaded at run time (named by hand).
-for package in libc6 libstdc++6 libqt6core6 libqt6quick6 libqt6keychain1 \
-               qml6-module-qtquick-controls qml6-module-qtquick-layouts libqt6svg6 libsecret-1-0; do
+# From dpkg-shlibdeps (versioned), what is loaded at run time, and the QML modules: those the
+# pages import (the progress chart's shapes, the export's save dialog) and those loaded in turn
+# (the dialog's own Qt Quick implementation lists folders with the folder list model).
+for package in libc6 libstdc++6 libqt6core6 libqt6quick6 libqt6keychain1 libqt6svg6 libsecret-1-0 \
+               qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-shapes \
+               qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel; do
   grep -qxF "$package" <<<"$depended" || fail "Depends lacks $package: $depends"
+done
+# Every module a page imports is in a package the package depends on.
+qml_dir=$(qtpaths6 --query QT_INSTALL_QML)
+for uri in $(sed -nE 's/^import ([A-Za-z][A-Za-z0-9.]*).*/\1/p' "$(dirname "$0")"/../../app/qml/*.qml | sort -u); do
+  [[ $uri == Mirlo ]] && continue
+  owner=$(dpkg -S "$qml_dir/${uri//./\/}/qmldir" 2>/dev/null | cut -d: -f1)
+  [[ -n $owner ]] && grep -qxF "$owner" <<<"$depended" || fail "the pages import $uri (${owner:-no package}), not in Depends"
 done
 grep -qE "libc6 \(>= " <<<"$depends" || fail "Depends has no versioned libc6 (dpkg-shlibdeps did not run)"
 grep -q "GPL-3.0-or-later" <<<"$info" || fail "the description does not name the licence"
