@@ -7,7 +7,9 @@
 #   2. clones this repository and runs the README's two commands: scripts/run.sh (window seen,
 #      closed, stack stopped) and scripts/test.sh. What they install comes first, on the network
 #      (scripts/install-deps.sh, which both run); they themselves then run in a network of their
-#      own with only loopback, so that nothing else on this machine holds the stack's ports.
+#      own with only loopback, so that nothing else on this machine holds the stack's ports;
+#   3. runs the clone's journey (its dev build) through the installed program: sign-in, the swim
+#      log, the entry form, the insights page and its save dialog.
 # Prints the time of every step and keeps pictures and logs in build/pristine/.
 #
 #   scripts/pristine-check.sh [--ccache DIR] [DEB]
@@ -15,10 +17,13 @@
 # DEB defaults to the one scripts/package.sh makes. --ccache DIR lends the root a compiler
 # cache read-only (same compilers and headers, so the same objects; it only saves time).
 # MIRLO_TEST_PRESETS is handed to scripts/test.sh (e.g. dev for one configuration).
-# MIRLO_PRISTINE_ROOT picks the root's folder (default /var/tmp/mirlo-pristine, made anew).
+# The root is a new folder made with mktemp below MIRLO_PRISTINE_PARENT (default /var/tmp; a real
+# folder owned by root), marked as the check's own and deleted when the check ends
+# (MIRLO_PRISTINE_KEEP=1 keeps it to look into).
 # Needs debootstrap; the network must reach a Debian mirror and the npm registry.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/pristine/root_folder.sh
 
 ccache_dir=
 if [[ ${1:-} == --ccache ]]; then
@@ -28,8 +33,7 @@ fi
 deb=${1:-$(ls build/dev/package/mirlo_*_amd64.deb 2>/dev/null | tail -n 1)}
 [[ -f $deb ]] || { echo "No package: run scripts/package.sh or name a .deb" >&2; exit 1; }
 deb=$(realpath "$deb")
-root=$(realpath -m "${MIRLO_PRISTINE_ROOT:-/var/tmp/mirlo-pristine}")
-[[ $root != / ]] || { echo "MIRLO_PRISTINE_ROOT must not be /" >&2; exit 1; }
+root=$(make_pristine_root "${MIRLO_PRISTINE_PARENT:-/var/tmp}")
 # The commit checked is the one checked out now, whatever is committed while the check runs.
 branch=$(git branch --show-current)
 revision=$(git rev-parse HEAD)
@@ -45,7 +49,11 @@ unmount_all() {
   done
   return 0
 }
-trap unmount_all EXIT
+finish() {
+  unmount_all
+  [[ -n ${MIRLO_PRISTINE_KEEP:-} ]] && echo "The root stays in $root" || remove_pristine_root "$root"
+}
+trap finish EXIT
 
 # step NAME FUNCTION: runs the function (stopping at its first failing command) with its output
 # in build/pristine/NAME.log and on the terminal, and notes its time and outcome.
@@ -62,7 +70,8 @@ step() {
   ((status == 0)) || failed=1
 }
 
-# inside COMMAND: runs a shell command in the root, as root, with a plain login environment.
+# inside COMMAND [ARGUMENTS...]: runs a shell command in the root, as root, with a plain login
+# environment; the arguments reach it as $1, $2, ... (never pasted into the command's text).
 # MIRLO_PRISTINE_ISOLATED=1 gives it a network of its own with only loopback, so that the
 # development stack's ports are its own, whatever else runs on this machine.
 inside() {
@@ -72,17 +81,10 @@ inside() {
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     NODE_EXTRA_CA_CERTS=/usr/local/share/ca-certificates/host-bundle.pem \
     ${ccache_dir:+CCACHE_READONLY=1 CCACHE_TEMPDIR=/tmp/ccache} ${MIRLO_TEST_PRESETS:+MIRLO_TEST_PRESETS="$MIRLO_TEST_PRESETS"} \
-    bash -euo pipefail -c "$1"
+    bash -euo pipefail -c "$1" bash "${@:2}"
 }
 
 make_root() {
-  unmount_all
-  # Never delete through a mount into this machine's own folders.
-  if grep -q " $root/" /proc/mounts; then
-    echo "Something is still mounted below $root" >&2
-    return 1
-  fi
-  rm -rf --one-file-system "$root"
   debootstrap --arch=amd64 bookworm "$root" "$mirror"
   cat >"$root/etc/apt/sources.list" <<SOURCES
 deb $mirror bookworm main
@@ -108,8 +110,8 @@ SOURCES
 }
 
 install_package() {
-  inside "apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
-    /root/check/$(basename "$deb")"
+  inside 'apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q "/root/check/$1"' \
+    "$(basename "$deb")"
   # What this check itself needs to see the window: a display, a session bus, xdotool, a camera.
   inside "DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
     xvfb xauth dbus dbus-x11 xdotool imagemagick python3"
@@ -118,7 +120,7 @@ install_package() {
 
 start_installed() {
   inside "cd /tmp && xvfb-run -a -s '-screen 0 1920x1200x24' dbus-run-session -- \
-    /root/check/window-check.sh /root/check/installed.png mirlo"
+    MIRLO_WINDOW_DEADLINE=120 /root/check/window-check.sh /root/check/installed.png mirlo"
   cp "$root/root/check/installed.png" "$out/installed.png"
 }
 
@@ -135,12 +137,20 @@ install_deps() {
 
 readme_run() {
   MIRLO_PRISTINE_ISOLATED=1 inside "cd /root/mirlo && xvfb-run -a -s '-screen 0 1920x1200x24' dbus-run-session -- \
-    /root/check/window-check.sh /root/check/run.png scripts/run.sh"
+    MIRLO_WINDOW_DEADLINE=5400 /root/check/window-check.sh /root/check/run.png scripts/run.sh"
   cp "$root/root/check/run.png" "$out/run.png"
 }
 
 readme_test() {
   MIRLO_PRISTINE_ISOLATED=1 inside "cd /root/mirlo && nice -n 10 scripts/test.sh"
+}
+
+# 3. The journey of the clone's suite (its dev build) through the installed program: every page,
+# the insights page and its save dialog among them, with the QML modules the package brought.
+installed_journey() {
+  MIRLO_PRISTINE_ISOLATED=1 inside 'cd /root/mirlo && MIRLO_JOURNEY_PROGRAM=/usr/bin/mirlo MIRLO_TEST_PRESET=dev \
+    xvfb-run -a -s "-screen 0 1920x1200x24" dbus-run-session -- scripts/test-session.sh -R "^journey\."'
+  cp "$root"/root/mirlo/build/dev/tests/journey/pictures/insights-*.png "$out/"
 }
 
 step debootstrap make_root
@@ -151,6 +161,7 @@ step clone clone
 step install-deps install_deps
 step run.sh readme_run
 step test.sh readme_test
+step installed-journey installed_journey
 echo "=== times"
 printf '%s\n' "${times[@]}"
 exit "$failed"

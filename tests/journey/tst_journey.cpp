@@ -146,6 +146,9 @@ class JourneyTest : public QObject {
   QProcess app_;
   quint32 window_ = 0;
   QByteArray log_;  // the application's debug log so far
+  // A screen that never appeared leaves the stack or the desktop in a state the next journeys
+  // cannot start from: they fail at once instead of waiting out every timeout.
+  bool screenMissed_ = false;
 
   QString homePath(const QString& relative) const { return home_->filePath(relative); }
 
@@ -181,6 +184,13 @@ class JourneyTest : public QObject {
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1"));
     environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));  // xdg-open's generic desktop
+    // The screens are read in English whatever this machine's language: the locale variables,
+    // and no accounts service on a system bus to name another language.
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+    environment.remove(QStringLiteral("LC_ALL"));
+    environment.remove(QStringLiteral("LC_MESSAGES"));
+    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/mirlo-journey"));
     return environment;
   }
 
@@ -202,7 +212,8 @@ class JourneyTest : public QObject {
     // Should this test end without its clean-up (QTest's watchdog aborts it), the application
     // ends too: left running it would hold ctest's output pipe, and the suite would wait for it.
     app_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    app_.start(QStringLiteral(MIRLO_EXECUTABLE), {});
+    // The staged program, or another build of it (the pristine check runs the installed one).
+    app_.start(qEnvironmentVariable("MIRLO_JOURNEY_PROGRAM", QStringLiteral(MIRLO_EXECUTABLE)), {});
     QVERIFY2(app_.waitForStarted(30000), qPrintable(app_.errorString()));
     QElapsedTimer clock;
     clock.start();
@@ -251,6 +262,7 @@ class JourneyTest : public QObject {
       QTest::qWait(placement == Placement::Passing ? 0 : allShown ? 100 : 250);
     }
     reader_.save(window_, picture + QStringLiteral("-timeout"));
+    screenMissed_ = true;
     QStringList seen;
     for (const ScreenWord& word : words)
       seen << word.text;
@@ -392,6 +404,10 @@ private slots:
     QVERIFY2(x11_.connected(), "no X display");
     QVERIFY2(!emulator(QStringLiteral("GET"), QStringLiteral("/")).isEmpty(),
              "the development stack is not running");
+  }
+
+  void init() {
+    if (screenMissed_) QFAIL("an earlier journey's screen never appeared");
   }
 
   void cleanup() {
@@ -549,6 +565,41 @@ private slots:
     QCOMPARE(swims.size(), 5);
     for (const QJsonValue swim : swims)
       QVERIFY(swim.toArray().at(0).toString() != QLatin1String("2023/09/05"));
+    STEP(closeApplication());
+  }
+
+  // The insights page over the seeded swims, and the export of every swim through the save
+  // dialog, accepted as proposed: the file lands in the person's folder with each swim a row.
+  void insightsAndExport() {
+    STEP(signInWithSeededSwims(QStringLiteral("insights")));
+    STEP(pullToRefresh());
+    QVERIFY2(!waitForScreen({QStringLiteral("2023/10/01")}, QStringLiteral("insights-listed")).isEmpty(),
+             "the seeded swims are not listed");
+    // The insights button stands left of the settings gear (48 px each, 8 from the right).
+    const QSize size = x11_.mappedWindowOf(app_.processId())->size;
+    STEP(click(QPoint(size.width() - 80, 32)));
+    QVERIFY2(!waitForScreen({QStringLiteral("Personal Bests"), QStringLiteral("Progress")},
+                            QStringLiteral("insights-page")).isEmpty(),
+             "the insights page did not open");
+    // The export button ends the page: the wheel scrolls down to it.
+    QStringList scroll{QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window_),
+                       QString::number(size.width() / 2), QString::number(size.height() / 2)};
+    for (int notch = 0; notch < 30; ++notch) scroll << QStringLiteral("click") << QStringLiteral("5");
+    QVERIFY(xdotool(scroll));
+    QList<ScreenWord> words = waitForScreen({QStringLiteral("Export as CSV")}, QStringLiteral("insights-export"));
+    STEP(clickLabel(words, QStringLiteral("Export as CSV")));
+    // Material's dialog buttons show their labels in capitals.
+    words = waitForScreen({QStringLiteral("CANCEL"), QStringLiteral("SAVE")},
+                          QStringLiteral("insights-save-dialog"));
+    QVERIFY2(!words.isEmpty(), "the save dialog did not open");
+    STEP(clickLabel(words, QStringLiteral("SAVE")));
+    QVERIFY2(!waitForScreen({QStringLiteral("Saved.")}, QStringLiteral("insights-saved")).isEmpty(),
+             "the page does not say the file was saved");
+    QFile csv(homePath(QStringLiteral("mirlo-swims.csv")));
+    QVERIFY2(csv.open(QIODevice::ReadOnly), qPrintable(csv.fileName()));
+    const QString text = QString::fromUtf8(csv.readAll());
+    for (const char* date : {"2023-10-01", "2023-09-05", "2022-12-31", "2023-10-03", "2023-09-28", "2023-07-22"})
+      QVERIFY2(text.contains(QLatin1String(date)), date);
     STEP(closeApplication());
   }
 
