@@ -15,7 +15,8 @@ TAG = "SPDX-License-Identifier: GPL-3.0-or-later"
 SUFFIXES = {".c", ".cpp", ".h", ".qml", ".js", ".mjs", ".cmake", ".sh", ".py", ".lua", ".rc"}
 NAMES = {"CMakeLists.txt"}
 SCRIPTS = {".ci/run"}  # executables without a suffix
-SKIPPED_FOLDERS = {".git", "node_modules", "build", ".scratch"}
+# known_bad: the samples this check is tested on (tests/code_checks/).
+SKIPPED_FOLDERS = {".git", "node_modules", "build", ".scratch", "known_bad"}
 HEADER_LINES = 3  # after a "#!" line
 SLASH_COMMENTS = {".c", ".cpp", ".h", ".qml", ".js", ".mjs", ".rc"}
 

@@ -11,16 +11,35 @@ scripts/install-deps.sh
 
 failed=()
 summary=()
+# The compiler cache's share of a build: hits against misses, from its counters.
+cache_hits() {
+  ccache --print-stats | awk -F'\t' '$1 ~ /^(direct|preprocessed)_cache_hit$/ { hit += $2 }
+    $1 == "cache_miss" { miss = $2 } END { total = hit + miss
+    printf "%d of %d compilations from the cache (%d%%)", hit, total, total ? 100 * hit / total : 0 }'
+}
+# The ten slowest tests of the last run, from the times ctest keeps.
+slowest_tests() {
+  awk 'NF == 3 && $2 > 0 { printf "%8.1f s  %s\n", $3, $1 }' "build/$1/Testing/Temporary/CTestCostData.txt" 2>/dev/null |
+    sort -rn | head -n 10
+}
 for preset in ${MIRLO_TEST_PRESETS:-dev asan clang}; do
   started=$SECONDS
   echo "=== $preset: build"
-  if scripts/build.sh "$preset" &&
-     echo "=== $preset: tests" &&
-     MIRLO_TEST_PRESET=$preset xvfb-run -a -s "-screen 0 1920x1200x24" \
-       dbus-run-session -- scripts/test-session.sh "$@"; then
-    summary+=("$preset: passed in $((SECONDS - started)) s")
+  ccache --zero-stats >/dev/null
+  if scripts/build.sh "$preset"; then
+    built=$SECONDS
+    summary+=("$preset: built in $((built - started)) s, $(cache_hits)")
+    echo "=== $preset: tests"
+    if MIRLO_TEST_PRESET=$preset xvfb-run -a -s "-screen 0 1920x1200x24" \
+         dbus-run-session -- scripts/test-session.sh "$@"; then
+      summary+=("$preset: tests passed in $((SECONDS - built)) s")
+    else
+      summary+=("$preset: tests FAILED after $((SECONDS - built)) s")
+      failed+=("$preset")
+    fi
+    summary+=("$preset: the slowest tests:" "$(slowest_tests "$preset")")
   else
-    summary+=("$preset: FAILED after $((SECONDS - started)) s")
+    summary+=("$preset: build FAILED after $((SECONDS - started)) s")
     failed+=("$preset")
   fi
 done

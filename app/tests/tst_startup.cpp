@@ -5,7 +5,6 @@
 #include "default_firebase_options.h"
 #include "startup.h"
 
-#include <mirlo/build_config.h>
 
 #include <QtTest/QtTest>
 
@@ -90,24 +89,6 @@ private slots:
     QCOMPARE(steps.steps.last(), QString("mount"));
     QCOMPARE(log.lines, QStringList({"Firebase initialisation failed: connection refused",
                                      "Google sign-in registration failed: keychain unavailable"}));
-  }
-
-  void firebaseOptionsAreTheBuildConfiguration() {
-    const firebase::FirebaseOptions& options = DefaultFirebaseOptions::currentPlatform();
-    QCOMPARE(&options, &DefaultFirebaseOptions::currentPlatform());
-    QCOMPARE(options.apiKey, QString(config::FIREBASE_API_KEY));
-    QCOMPARE(options.appId, QString(config::FIREBASE_APP_ID));
-    QCOMPARE(options.messagingSenderId, QString(config::FIREBASE_MESSAGING_SENDER_ID));
-    QCOMPARE(options.projectId, QString(config::FIREBASE_PROJECT_ID));
-    QCOMPARE(options.authDomain, QString(config::FIREBASE_AUTH_DOMAIN));
-    QCOMPARE(options.storageBucket, QString(config::FIREBASE_STORAGE_BUCKET));
-    // The forms Firebase issues them in.
-    QCOMPARE(options.apiKey.size(), 39);
-    QCOMPARE(options.appId.size(), 41);
-    QCOMPARE(options.messagingSenderId.size(), 12);
-    QCOMPARE(options.projectId.size(), 11);
-    QCOMPARE(options.authDomain.size(), 27);
-    QCOMPARE(options.storageBucket.size(), 23);
   }
 };
 

@@ -1,18 +1,23 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The build configuration refuses an address the application would reach over plain HTTP on a
-# network: https:// and http:// on loopback pass, anything else stops the configuration and names
-# the value it came from.
+# The build configuration refuses a file that leaves out a value (a release configuration is
+# written by hand), and an address the application would reach over plain HTTP on a network:
+# https:// and http:// on loopback pass, anything else stops the configuration and names the
+# value it came from.
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 set(failures 0)
 
-# Reads the development configuration with MIRLO_<key> set to address, as a build would; sets
-# result and output in the caller's scope.
+# Reads the development configuration with MIRLO_<key> set to address (or left out when address
+# is UNSET), as a build would; sets result and output in the caller's scope.
 function(read_with key address)
-  file(WRITE "${WORK_DIR}/config.cmake"
-       "include(\"${DEVSTACK_CONFIG}\")\nset(MIRLO_${key} \"${address}\")\n")
+  if(address STREQUAL "UNSET")
+    set(change "unset(MIRLO_${key})")
+  else()
+    set(change "set(MIRLO_${key} \"${address}\")")
+  endif()
+  file(WRITE "${WORK_DIR}/config.cmake" "include(\"${DEVSTACK_CONFIG}\")\n${change}\n")
   file(WRITE "${WORK_DIR}/read.cmake"
        "include(\"${READ_CONFIG}\")\nmirlo_read_config(\"${WORK_DIR}/config.cmake\")\n")
   execute_process(COMMAND ${CMAKE_COMMAND} -P "${WORK_DIR}/read.cmake"
@@ -35,6 +40,12 @@ set(cases
   "RECORD_SERVICE_URL|http://127.0.0.1.records.example.com|refused"
   "POINTS_SERVICE_URL|http://127.0.0.1:80@points.example.com|refused"
   "RECORD_SERVICE_URL|ftp://records.example.com|refused")
+# A file that leaves out any one of the values the development configuration sets.
+file(STRINGS "${DEVSTACK_CONFIG}" settings REGEX "^set\\(MIRLO_[A-Z_]+ ")
+foreach(setting IN LISTS settings)
+  string(REGEX REPLACE "^set\\(MIRLO_([A-Z_]+) .*" "\\1" key "${setting}")
+  list(APPEND cases "${key}|UNSET|refused")
+endforeach()
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" fields "${case}")
   list(GET fields 0 key)

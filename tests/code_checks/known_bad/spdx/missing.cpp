@@ -1,0 +1,1 @@
+int missing() { return 0; }

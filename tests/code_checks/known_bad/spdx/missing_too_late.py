@@ -1,0 +1,5 @@
+#!/usr/bin/env python3
+"""A docstring first."""
+
+
+# SPDX-License-Identifier: GPL-3.0-or-later
