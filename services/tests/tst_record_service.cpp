@@ -4,8 +4,10 @@
 // bodies on one kept-alive connection, and swims that survive SIGKILL. Runs against SQLite, or
 // against PostgreSQL when MIRLO_TEST_POSTGRES names the folder of a running test cluster.
 #include <QtCore/QDateTime>
+#include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
@@ -114,6 +116,18 @@ private slots:
       databaseArguments_ = {QStringLiteral("--database"), scratch_.filePath(QStringLiteral("records.sqlite"))};
     }
     QVERIFY2(service_.start(QStringLiteral(MIRLO_RECORD_SERVICE), serviceArguments()), qPrintable(service_.output()));
+  }
+
+  void testClusterAdmitsOnlyItsOwner() {
+    if (!PostgresDatabase::requested())
+      QSKIP("no PostgreSQL cluster in this run");
+    // The cluster trusts whoever reaches its socket: only its owner may enter the folder.
+    static const QRegularExpression host(QStringLiteral(R"((?:^|\s)host=(\S+))"));
+    const QFileInfo folder(host.match(postgres_.connection()).captured(1));
+    QVERIFY2(folder.isDir(), qPrintable(postgres_.connection()));
+    const QFile::Permissions others{QFile::ReadGroup, QFile::WriteGroup, QFile::ExeGroup,
+                                    QFile::ReadOther, QFile::WriteOther, QFile::ExeOther};
+    QCOMPARE(folder.permissions() & others, QFile::Permissions());
   }
 
   void cleanupTestCase() {
