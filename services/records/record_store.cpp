@@ -10,6 +10,8 @@
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 
+#include <algorithm>
+
 #include "mirlo/clock.h"
 #include "mirlo/debug_log.h"
 #include "mirlo/service/hundredths.h"
@@ -220,8 +222,9 @@ std::optional<QList<ListedSwim>> RecordStore::swims(const QString& uid) {
     return std::nullopt;
   QSqlQuery query(database());
   query.setForwardOnly(true);
+  // Newest first, so that a limit lowered after the swims were stored leaves out the oldest.
   query.prepare(QStringLiteral("SELECT id, swim_date, kind, style, distance, split_seconds FROM swims"
-                               " WHERE uid = ? ORDER BY swim_date, created_at, id LIMIT ?"));
+                               " WHERE uid = ? ORDER BY swim_date DESC, created_at DESC, id DESC LIMIT ?"));
   query.addBindValue(uid);
   query.addBindValue(maxSwimsPerUser_);
   if (!run(query))
@@ -231,6 +234,7 @@ std::optional<QList<ListedSwim>> RecordStore::swims(const QString& uid) {
     found.append(ListedSwim{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
                             query.value(3).toString(), query.value(4).toInt(), query.value(5).toString().toUtf8()});
   }
+  std::reverse(found.begin(), found.end());
   return found;
 }
 

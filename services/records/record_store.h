@@ -39,8 +39,8 @@ public:
   // Stores swim for uid (registering uid if needed) and sets id to its record ID, unless uid
   // already has the most swims allowed.
   Addition addSwim(const QString& uid, const Swim& swim, QString& id);
-  // The swims of uid by date, then in the order they were added: at most the most allowed,
-  // even if the limit was lowered after they were stored.
+  // The swims of uid by date, then in the order they were added: at most the most allowed
+  // (the newest), even if the limit was lowered after they were stored.
   std::optional<QList<ListedSwim>> swims(const QString& uid);
   int maxSwimsPerUser() const { return maxSwimsPerUser_; }
 

@@ -456,11 +456,16 @@ private slots:
              200);
     QCOMPARE(addTo(full).status, 200);
     QCOMPARE(addTo(full).status, 429);
-    // Swims stored under a higher limit are listed only up to this one.
-    for (int i = 0; i < 5; ++i)
-      addValid(uid("earlier"));
-    QCOMPARE(listed(uid("earlier")).size(), 3);
-    QCOMPARE(rows(uid("earlier")).size(), 5);
+    // Swims stored under a higher limit are listed only up to this one: the newest days, which
+    // are not the ones added last.
+    for (const char* date : {"2023/09/05", "2023/09/01", "2023/09/04", "2023/09/02", "2023/09/03"})
+      QCOMPARE(add(uid("earlier"), encoded(addBody({{"0", "31", "5"}}, "50m", date))).status, 200);
+    const QJsonArray all = rows(uid("earlier"));
+    QCOMPARE(all.size(), 5);
+    QJsonArray newest;
+    for (qsizetype i = 2; i < all.size(); ++i)
+      newest.append(all[i]);
+    QCOMPARE(listed(uid("earlier")), newest);
   }
 
   void bodiesAreCountedAcrossKeepAliveRequests() {
