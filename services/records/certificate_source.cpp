@@ -24,6 +24,10 @@ constexpr seconds kLongestRetry{60};
 // Bounds on an announced lifetime: at least a second, and never trust keys for over a day.
 constexpr seconds kShortestLifetime{1};
 constexpr seconds kLongestLifetime{86400};
+// How long kept keys stay trusted past their lifetime while loading new ones fails: enough to
+// ride out a short outage of the address, too little to keep trusting a withdrawn key for long.
+// Past it, requests with tokens are answered 503 until keys load again.
+constexpr seconds kGrace{3600};
 
 seconds cacheLifetime(const QByteArray& cacheControl) {
   static const QRegularExpression maxAge(QStringLiteral(R"((?:^|[,\s])max-age\s*=\s*"?(\d{1,9}))"),
@@ -55,6 +59,12 @@ CertificateSource::CertificateSource(const QString& source, QObject* parent)
 
 CertificateSource::~CertificateSource() = default;
 
+std::shared_ptr<const SigningKeys> CertificateSource::keys() const {
+  if (Clock::instance().now() < trustedUntil_)
+    return keys_;
+  return nullptr;
+}
+
 void CertificateSource::start() {
   if (network_)
     fetch();
@@ -84,6 +94,7 @@ void CertificateSource::fetched(QNetworkReply* reply) {
 void CertificateSource::readFile() {
   const QDateTime modified = QFileInfo(source_).lastModified();
   if (keys_ && modified == fileModified_) {
+    trustFor(kFileCheckInterval);
     refreshAfter(kFileCheckInterval, &CertificateSource::readFile);
     return;
   }
@@ -93,9 +104,14 @@ void CertificateSource::readFile() {
     refreshAfter(nextRetry(), &CertificateSource::readFile);
     return;
   }
-  fileModified_ = modified;
-  refreshAfter(accept(file.readAll(), kFileCheckInterval) ? kFileCheckInterval : nextRetry(),
-               &CertificateSource::readFile);
+  // Remembered only once loaded: a file caught half-written is read again even if its writer
+  // finishes within the same tick of the file system's clock.
+  if (accept(file.readAll(), kFileCheckInterval)) {
+    fileModified_ = modified;
+    refreshAfter(kFileCheckInterval, &CertificateSource::readFile);
+  } else {
+    refreshAfter(nextRetry(), &CertificateSource::readFile);
+  }
 }
 
 bool CertificateSource::accept(const QByteArray& json, seconds nextRefresh) {
@@ -106,6 +122,7 @@ bool CertificateSource::accept(const QByteArray& json, seconds nextRefresh) {
     return false;
   }
   keys_ = std::make_shared<const SigningKeys>(std::move(*keys));
+  trustFor(nextRefresh);
   failuresInARow_ = 0;
   debugLog(QStringLiteral("signing keys: %1 from %2, next look in %3 s")
                .arg(keys_->size())
@@ -114,10 +131,15 @@ bool CertificateSource::accept(const QByteArray& json, seconds nextRefresh) {
   return true;
 }
 
+void CertificateSource::trustFor(seconds lifetime) {
+  trustedUntil_ = std::min(Clock::instance().now().addSecs((lifetime + kGrace).count()), keys_->lastExpiry());
+}
+
 void CertificateSource::reject(const QString& reason) {
-  debugLog(QStringLiteral("signing keys: %1; %2")
-               .arg(reason, keys_ ? QStringLiteral("keeping the previous keys")
-                                  : QStringLiteral("requests with tokens are answered 503 until keys load")));
+  const QString outcome =
+      keys() ? QStringLiteral("keeping the previous keys until %1").arg(trustedUntil_.toString(Qt::ISODate))
+             : QStringLiteral("requests with tokens are answered 503 until keys load");
+  debugLog(QStringLiteral("signing keys: %1; %2").arg(reason, outcome));
 }
 
 void CertificateSource::refreshAfter(seconds delay, void (CertificateSource::*load)()) {

@@ -2,7 +2,8 @@
 // Keeps the current signing keys from a file or an http(s) address. An address is fetched
 // again when the cache lifetime it announces (Cache-Control max-age) runs out, so rotated keys
 // are picked up; a file is read again when it changes. A failed load keeps the old keys and is
-// tried again soon, then less and less often.
+// tried again soon, then less and less often; the old keys stay trusted for an hour past their
+// lifetime (a file's is the minute between looks), never past their certificates' expiry.
 #pragma once
 
 #include <QtCore/QDateTime>
@@ -29,8 +30,9 @@ public:
   // Loads the keys, and keeps them current from then on.
   void start();
 
-  // The current keys; null until the first load succeeded.
-  std::shared_ptr<const SigningKeys> keys() const { return keys_; }
+  // The current keys; null until the first load succeeded and whenever the last one is no
+  // longer trusted.
+  std::shared_ptr<const SigningKeys> keys() const;
 
 private:
   void fetch();
@@ -38,6 +40,8 @@ private:
   void readFile();
   // Replaces the keys with those in json; false (old keys kept) when json holds none.
   bool accept(const QByteArray& json, std::chrono::seconds nextRefresh);
+  // Trusts the keys for lifetime from now and the grace after it.
+  void trustFor(std::chrono::seconds lifetime);
   void reject(const QString& reason);
   void refreshAfter(std::chrono::seconds delay, void (CertificateSource::*load)());
   // The wait before the next attempt after one more failure in a row.
@@ -45,9 +49,10 @@ private:
 
   QString source_;
   QUrl url_;  // empty for a file
-  QDateTime fileModified_;
+  QDateTime fileModified_;  // of the file the keys were loaded from
   QNetworkAccessManager* network_ = nullptr;
   std::shared_ptr<const SigningKeys> keys_;
+  QDateTime trustedUntil_;
   int failuresInARow_ = 0;
 };
 

@@ -41,9 +41,10 @@ std::optional<QString> checkIdTokenClaims(const QJsonObject& payload, const QStr
     reason = QStringLiteral("token issued in the future (iat)");
     return std::nullopt;
   }
-  const QJsonValue authTime = payload.value(QStringLiteral("auth_time"));
-  if (!authTime.isUndefined() && (!epochSeconds(authTime) || *epochSeconds(authTime) > nowSeconds + skew)) {
-    reason = QStringLiteral("sign-in time in the future (auth_time)");
+  // Firebase records every sign-in; a token without one did not come from it.
+  const auto signedIn = epochSeconds(payload.value(QStringLiteral("auth_time")));
+  if (!signedIn || *signedIn > nowSeconds + skew) {
+    reason = QStringLiteral("sign-in time missing or in the future (auth_time)");
     return std::nullopt;
   }
   const QJsonValue subject = payload.value(QStringLiteral("sub"));

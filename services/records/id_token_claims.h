@@ -11,8 +11,8 @@
 namespace mirlo::records {
 
 // The user ID (sub) when aud is projectId, iss is "https://securetoken.google.com/" +
-// projectId, exp lies after now, iat (and auth_time, when present) not after now and sub is
-// a non-empty text of at most 128 characters. Otherwise nothing, with the reason. The times
+// projectId, exp lies after now, iat and auth_time not after now and sub is a non-empty text
+// of at most 128 characters. Otherwise nothing, with the reason. The times
 // may be off by up to allowedSkew either way, as the issuer's clock and this one never agree
 // exactly; each must be a time between 1970 and the year 9999.
 std::optional<QString> checkIdTokenClaims(const QJsonObject& payload, const QString& projectId,

@@ -19,15 +19,20 @@ using Method = QHttpServerRequest::Method;
 
 const QString kSuccess = QStringLiteral("Success");
 
-QHttpServerResponse storageFailed() {
+QHttpServerResponse tryAgainShortly(const QString& message) {
+  auto reply = errorReply(Status::ServiceUnavailable, message);
+  reply.setHeader(QByteArrayLiteral("Retry-After"), QByteArrayLiteral("5"));
+  return reply;
+}
+
+QHttpServerResponse storageFailed(RecordStore::Failure failure) {
+  if (failure == RecordStore::Failure::TimedOut)
+    return tryAgainShortly(QStringLiteral("the record store is busy; try again shortly"));
   return errorReply(Status::InternalServerError, QStringLiteral("the record store is unavailable"));
 }
 
 QHttpServerResponse cannotVerifyYet() {
-  auto reply =
-      errorReply(Status::ServiceUnavailable, QStringLiteral("tokens cannot be checked yet; try again shortly"));
-  reply.setHeader(QByteArrayLiteral("Retry-After"), QByteArrayLiteral("5"));
-  return reply;
+  return tryAgainShortly(QStringLiteral("tokens cannot be checked yet; try again shortly"));
 }
 }  // namespace
 
@@ -59,14 +64,14 @@ void RecordService::addRoutes(QHttpServer& server) {
 
 QHttpServerResponse RecordService::registerUser(const QString& uid) {
   if (!store_.registerUser(uid))
-    return storageFailed();
+    return storageFailed(store_.lastFailure());
   return jsonReply({{QStringLiteral("result"), kSuccess}});
 }
 
 QHttpServerResponse RecordService::listSwims(const QString& uid) {
   const auto swims = store_.swims(uid);
   if (!swims)
-    return storageFailed();
+    return storageFailed(store_.lastFailure());
   return QHttpServerResponse(QByteArray(service::kJsonContentType), listAnswer(*swims));
 }
 
@@ -85,7 +90,7 @@ QHttpServerResponse RecordService::addSwim(const QString& uid, const QHttpServer
     case RecordStore::Addition::Failed:
       break;
   }
-  return storageFailed();
+  return storageFailed(store_.lastFailure());
 }
 
 QHttpServerResponse RecordService::deleteSwim(const QString& uid, const QHttpServerRequest& request) {
@@ -101,7 +106,7 @@ QHttpServerResponse RecordService::deleteSwim(const QString& uid, const QHttpSer
     case RecordStore::Removal::Failed:
       break;
   }
-  return storageFailed();
+  return storageFailed(store_.lastFailure());
 }
 
 }  // namespace mirlo::records

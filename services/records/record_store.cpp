@@ -10,6 +10,9 @@
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 
+#include <algorithm>
+
+#include "connection_options.h"
 #include "mirlo/clock.h"
 #include "mirlo/debug_log.h"
 #include "mirlo/service/hundredths.h"
@@ -38,6 +41,23 @@ const QList<QStringList> kMigrations = {
     },
 };
 
+// Statement and lock timeouts for a PostgreSQL session, each where nothing chose one: not the
+// connection string (options='-c lock_timeout=...'), PGOPTIONS, nor the database's or the
+// role's settings.
+const QString kSessionTimeLimits = QStringLiteral(
+    "SELECT set_config(name, wanted, false) FROM pg_settings"
+    " JOIN (VALUES ('statement_timeout', '10s'), ('lock_timeout', '5s')) AS limits (name, wanted) USING (name)"
+    " WHERE source = 'default'");
+
+// PostgreSQL's query_canceled (a statement timeout) and lock_not_available (a lock timeout),
+// SQLite's SQLITE_BUSY (its busy timeout; extended codes keep it in the low byte).
+bool waitedTooLong(const QSqlError& error, bool postgres) {
+  const QString code = error.nativeErrorCode();
+  if (postgres)
+    return code == u"57014" || code == u"55P03";
+  return !code.isEmpty() && (code.toInt() & 0xff) == 5;
+}
+
 QSqlDatabase database() { return QSqlDatabase::database(kConnectionName, false); }
 
 qint64 nowMs() { return Clock::instance().now().toMSecsSinceEpoch(); }
@@ -59,7 +79,7 @@ std::unique_ptr<RecordStore> RecordStore::open(const DatabaseSettings& settings,
   std::unique_ptr<RecordStore> store(new RecordStore(kConnectionName, postgres, maxSwimsPerUser));
   if (postgres) {
     // Qt's driver passes its connect options on to libpq: the whole connection string fits.
-    db.setConnectOptions(settings.postgresConnection);
+    db.setConnectOptions(withConnectionTimeLimits(settings.postgresConnection));
   } else {
     // A fresh scratch folder is fine: the file and its folder are made on first use.
     QDir().mkpath(QFileInfo(settings.sqliteFile).absolutePath());
@@ -69,6 +89,8 @@ std::unique_ptr<RecordStore> RecordStore::open(const DatabaseSettings& settings,
     error = QStringLiteral("cannot open the database: %1").arg(db.lastError().text());
     return nullptr;
   }
+  if (!store->limitWaits(error))
+    return nullptr;
   if (!postgres) {
     // WAL: readers never wait for the writer. FULL: a commit is on disk before the answer.
     QSqlQuery pragma(db);
@@ -95,6 +117,16 @@ RecordStore::RecordStore(QString connectionName, bool postgres, int maxSwimsPerU
 RecordStore::~RecordStore() {
   database().close();
   QSqlDatabase::removeDatabase(connectionName_);
+}
+
+bool RecordStore::limitWaits(QString& error) {
+  if (!postgres_)
+    return true;  // its busy timeout is set with the other pragmas
+  QSqlQuery query(database());
+  if (query.exec(kSessionTimeLimits))
+    return true;
+  error = QStringLiteral("cannot set the time limits: %1").arg(query.lastError().text());
+  return false;
 }
 
 bool RecordStore::migrate(QString& error) {
@@ -145,16 +177,32 @@ bool RecordStore::ensureOpen() {
   QSqlDatabase db = database();
   if (db.isOpen())
     return true;
-  if (db.open())
+  QString error;
+  if (db.open() && limitWaits(error))
     return true;
-  debugLog(QStringLiteral("database: cannot reopen: %1").arg(db.lastError().text()));
+  debugLog(QStringLiteral("database: cannot reopen: %1").arg(error.isEmpty() ? db.lastError().text() : error));
+  db.close();
+  lastFailure_ = Failure::Unavailable;
+  return false;
+}
+
+bool RecordStore::begin() {
+  if (!ensureOpen())
+    return false;
+  if (database().transaction())
+    return true;
+  debugLog(QStringLiteral("database: cannot begin a transaction: %1").arg(database().lastError().text()));
+  noteFailure(database().lastError());
   return false;
 }
 
 bool RecordStore::run(QSqlQuery& query) {
-  if (query.exec())
+  // An error already there is from preparing the statement (PostgreSQL analyses it then, and
+  // may give up waiting for a lock on its table): running it anyway would only hide that.
+  if (!query.lastError().isValid() && query.exec())
     return true;
   debugLog(QStringLiteral("database: %1").arg(query.lastError().text()));
+  noteFailure(query.lastError());
   // A PostgreSQL connection may have been lost; the next request opens a new one.
   if (postgres_ && query.lastError().type() == QSqlError::ConnectionError)
     database().close();
@@ -165,10 +213,16 @@ bool RecordStore::commitOrRollBack(bool succeeded) {
   QSqlDatabase db = database();
   if (succeeded && db.commit())
     return true;
-  if (succeeded)
+  if (succeeded) {
     debugLog(QStringLiteral("database: commit failed: %1").arg(db.lastError().text()));
+    noteFailure(db.lastError());
+  }
   db.rollback();
   return false;
+}
+
+void RecordStore::noteFailure(const QSqlError& error) {
+  lastFailure_ = waitedTooLong(error, postgres_) ? Failure::TimedOut : Failure::Unavailable;
 }
 
 bool RecordStore::registerUser(const QString& uid) {
@@ -182,7 +236,7 @@ bool RecordStore::registerUser(const QString& uid) {
 }
 
 RecordStore::Addition RecordStore::addSwim(const QString& uid, const Swim& swim, QString& id) {
-  if (!ensureOpen() || !database().transaction())
+  if (!begin())
     return Addition::Failed;
   const qint64 now = nowMs();
   // Registers uid and counts the swim in one statement; no row changes when uid is full.
@@ -220,8 +274,9 @@ std::optional<QList<ListedSwim>> RecordStore::swims(const QString& uid) {
     return std::nullopt;
   QSqlQuery query(database());
   query.setForwardOnly(true);
+  // Newest first, so that a limit lowered after the swims were stored leaves out the oldest.
   query.prepare(QStringLiteral("SELECT id, swim_date, kind, style, distance, split_seconds FROM swims"
-                               " WHERE uid = ? ORDER BY swim_date, created_at, id LIMIT ?"));
+                               " WHERE uid = ? ORDER BY swim_date DESC, created_at DESC, id DESC LIMIT ?"));
   query.addBindValue(uid);
   query.addBindValue(maxSwimsPerUser_);
   if (!run(query))
@@ -231,11 +286,12 @@ std::optional<QList<ListedSwim>> RecordStore::swims(const QString& uid) {
     found.append(ListedSwim{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
                             query.value(3).toString(), query.value(4).toInt(), query.value(5).toString().toUtf8()});
   }
+  std::reverse(found.begin(), found.end());
   return found;
 }
 
 RecordStore::Removal RecordStore::removeSwim(const QString& uid, const QString& id) {
-  if (!ensureOpen() || !database().transaction())
+  if (!begin())
     return Removal::Failed;
   QSqlQuery query(database());
   query.prepare(QStringLiteral("DELETE FROM swims WHERE id = ? AND uid = ?"));

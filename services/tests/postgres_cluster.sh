@@ -54,6 +54,8 @@ rm -f "$dir/connection" "$dir/skip"
 cluster="$dir/cluster.d"
 if [ ${#cluster} -gt 80 ]; then cluster=$(mktemp -d /tmp/mirlo-pg.XXXXXX); fi
 mkdir -p "$cluster"
+# The cluster trusts every connection on its socket: only its owner may enter the folder.
+chmod 700 "$cluster"
 echo "$cluster" >"$dir/cluster"
 if [ "$(id -u)" = 0 ]; then
   chown nobody "$cluster"

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How the services treat connections, shown on raw sockets to the points service started with
-// tight limits: header blocks ended by bare line feeds, the cap on open connections, requests
-// that arrive too slowly and connections left idle. The guard behind them is shared by both
-// services.
+// tight limits: header blocks ended by bare line feeds, the cap on open connections and on
+// descriptors, requests that arrive too slowly and connections left idle. The guard behind
+// them is shared by both services.
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QDir>
 #include <QtTest/QTest>
 
 #include <array>
+
+#include <sys/resource.h>
 
 #include "support/raw_connection.h"
 #include "support/service_process.h"
@@ -30,6 +33,15 @@ int statusOnNewConnection(const ServiceProcess& service) {
     return 0;
   connection.send(kRequest);
   return connection.nextAnswer().status;
+}
+
+// The status of kRequest on new connections, tried until one is served or 10 s pass.
+int statusOnceServed(const ServiceProcess& service) {
+  int status = 0;
+  const QDeadlineTimer deadline(10'000);
+  while ((status = statusOnNewConnection(service)) != 200 && !deadline.hasExpired())
+    QTest::qWait(50);
+  return status;
 }
 }  // namespace
 
@@ -83,11 +95,59 @@ private slots:
     held[1].send(kRequest);
     QCOMPARE(held[1].nextAnswer().status, 200);
     held[0].close();
-    int status = 0;
-    const QDeadlineTimer deadline(10'000);
-    while ((status = statusOnNewConnection(service)) != 200 && !deadline.hasExpired())
-      QTest::qWait(50);
-    QCOMPARE(status, 200);
+    QCOMPARE(statusOnceServed(service), 200);
+  }
+
+  void theCapFitsTheDescriptorLimit() {
+    ServiceProcess service;
+    service.limitDescriptors(64);
+    QVERIFY2(startPoints(service, {}), qPrintable(service.output()));  // 500 connections by default
+    // More connections than the service has descriptors, each kept open once served: every one
+    // is answered at once, those past the cap with 503.
+    std::array<RawConnection, 80> held;
+    int refused = 0;
+    for (RawConnection& connection : held) {
+      QVERIFY(connection.open(service.url(QStringLiteral("/"))));
+      connection.send(kRequest);
+      const int status = connection.nextAnswer(5'000).status;
+      QVERIFY2(status == 200 || status == 503, qPrintable(QString::number(status)));
+      refused += status == 503;
+    }
+    QVERIFY(refused > 0);
+    const QString output = service.output();
+    QVERIFY2(output.contains(QStringLiteral("--max-connections 500 lowered to")), qPrintable(output));
+    for (RawConnection& connection : held)
+      connection.close();
+    QCOMPARE(statusOnceServed(service), 200);
+  }
+
+  void acceptingResumesAfterRunningOutOfDescriptors() {
+    ServiceProcess service;
+    QVERIFY2(startPoints(service, {}), qPrintable(service.output()));
+    // Leave the running service room for two more descriptors, then crowd it.
+    const auto pid = static_cast<pid_t>(service.processId());
+    const QString descriptors = QStringLiteral("/proc/%1/fd").arg(pid);
+    const auto open = QDir(descriptors).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
+    QVERIFY(open > 0);
+    rlimit previous{};
+    QVERIFY(prlimit(pid, RLIMIT_NOFILE, nullptr, &previous) == 0);
+    rlimit lowered = previous;
+    lowered.rlim_cur = static_cast<rlim_t>(open + 2);
+    QVERIFY(prlimit(pid, RLIMIT_NOFILE, &lowered, nullptr) == 0);
+    std::array<RawConnection, 6> crowd;
+    for (RawConnection& connection : crowd) {
+      QVERIFY(connection.open(service.url(QStringLiteral("/"))));
+      connection.send(kRequest);
+    }
+    int served = 0;
+    for (RawConnection& connection : crowd)
+      served += connection.nextAnswer(1'000).status == 200;
+    QVERIFY2(served < int(crowd.size()), "the lowered limit left room for every connection");
+    for (RawConnection& connection : crowd)
+      connection.close();
+    QVERIFY(prlimit(pid, RLIMIT_NOFILE, &previous, nullptr) == 0);
+    // Descriptors are free again: new connections are taken without anyone's help.
+    QCOMPARE(statusOnceServed(service), 200);
   }
 
   void slowRequestsAreCutOff_data() {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The time claims of an ID token at the edges of the allowed clock skew, and times no clock
-// could show, against a fixed "now".
+// The time claims of an ID token at the edges of the allowed clock skew, times no clock could
+// show and a missing one, against a fixed "now".
 #include <QtCore/QJsonObject>
 #include <QtTest/QTest>
 
@@ -29,35 +29,37 @@ class IdTokenClaimsTest : public QObject {
 private slots:
   void timesWithinTheSkew_data() {
     QTest::addColumn<QString>("claim");
-    QTest::addColumn<double>("value");
+    QTest::addColumn<QJsonValue>("value");
     QTest::addColumn<int>("skew");
     QTest::addColumn<bool>("accepted");
     // exp must lie after now - skew; iat and auth_time no later than now + skew.
-    QTest::newRow("exp just inside the skew") << "exp" << kNowSeconds - 59 << 60 << true;
-    QTest::newRow("exp at the skew") << "exp" << kNowSeconds - 60 << 60 << false;
-    QTest::newRow("iat at the skew") << "iat" << kNowSeconds + 60 << 60 << true;
-    QTest::newRow("iat past the skew") << "iat" << kNowSeconds + 61 << 60 << false;
-    QTest::newRow("auth_time at the skew") << "auth_time" << kNowSeconds + 60 << 60 << true;
-    QTest::newRow("auth_time past the skew") << "auth_time" << kNowSeconds + 61 << 60 << false;
-    QTest::newRow("no skew: exp a second ahead") << "exp" << kNowSeconds + 1 << 0 << true;
-    QTest::newRow("no skew: exp now") << "exp" << kNowSeconds << 0 << false;
-    QTest::newRow("no skew: iat now") << "iat" << kNowSeconds << 0 << true;
-    QTest::newRow("no skew: iat a second ahead") << "iat" << kNowSeconds + 1 << 0 << false;
+    QTest::newRow("exp just inside the skew") << "exp" << QJsonValue(kNowSeconds - 59) << 60 << true;
+    QTest::newRow("exp at the skew") << "exp" << QJsonValue(kNowSeconds - 60) << 60 << false;
+    QTest::newRow("iat at the skew") << "iat" << QJsonValue(kNowSeconds + 60) << 60 << true;
+    QTest::newRow("iat past the skew") << "iat" << QJsonValue(kNowSeconds + 61) << 60 << false;
+    QTest::newRow("auth_time at the skew") << "auth_time" << QJsonValue(kNowSeconds + 60) << 60 << true;
+    QTest::newRow("auth_time past the skew") << "auth_time" << QJsonValue(kNowSeconds + 61) << 60 << false;
+    QTest::newRow("no skew: exp a second ahead") << "exp" << QJsonValue(kNowSeconds + 1) << 0 << true;
+    QTest::newRow("no skew: exp now") << "exp" << QJsonValue(kNowSeconds) << 0 << false;
+    QTest::newRow("no skew: iat now") << "iat" << QJsonValue(kNowSeconds) << 0 << true;
+    QTest::newRow("no skew: iat a second ahead") << "iat" << QJsonValue(kNowSeconds + 1) << 0 << false;
     // Numbers no clock shows: past what a 64-bit integer holds, or before 1970.
-    QTest::newRow("iat 1e300") << "iat" << 1e300 << 60 << false;
-    QTest::newRow("iat -1e300") << "iat" << -1e300 << 60 << false;
-    QTest::newRow("auth_time 1e300") << "auth_time" << 1e300 << 60 << false;
-    QTest::newRow("exp 1e300") << "exp" << 1e300 << 60 << false;
-    QTest::newRow("exp just past 2^63") << "exp" << 9.3e18 << 60 << false;
-    QTest::newRow("iat before 1970") << "iat" << -1.0 << 60 << false;
+    QTest::newRow("iat 1e300") << "iat" << QJsonValue(1e300) << 60 << false;
+    QTest::newRow("iat -1e300") << "iat" << QJsonValue(-1e300) << 60 << false;
+    QTest::newRow("auth_time 1e300") << "auth_time" << QJsonValue(1e300) << 60 << false;
+    QTest::newRow("exp 1e300") << "exp" << QJsonValue(1e300) << 60 << false;
+    QTest::newRow("exp just past 2^63") << "exp" << QJsonValue(9.3e18) << 60 << false;
+    QTest::newRow("iat before 1970") << "iat" << QJsonValue(-1.0) << 60 << false;
+    // Firebase always records when the user signed in.
+    QTest::newRow("auth_time missing") << "auth_time" << QJsonValue(QJsonValue::Undefined) << 60 << false;
   }
   void timesWithinTheSkew() {
     QFETCH(QString, claim);
-    QFETCH(double, value);
+    QFETCH(QJsonValue, value);
     QFETCH(int, skew);
     QFETCH(bool, accepted);
     QJsonObject claims = validClaims();
-    claims.insert(claim, value);
+    claims.insert(claim, value);  // Undefined removes it
     QString reason;
     const auto uid = checkIdTokenClaims(claims, kProject, kNow, std::chrono::seconds(skew), reason);
     QCOMPARE(uid.has_value(), accepted);

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The record service over real HTTP in emulator mode: every endpoint, the add body's checks,
 // refused tokens, one user never reaching another's swims, bounded bodies and swims per user,
-// bodies on one kept-alive connection, and swims that survive SIGKILL. Runs against SQLite, or
-// against PostgreSQL when MIRLO_TEST_POSTGRES names the folder of a running test cluster.
+// bodies on one kept-alive connection, swims that survive SIGKILL, and a database that keeps
+// requests waiting. Runs against SQLite, or against PostgreSQL when MIRLO_TEST_POSTGRES names the
+// folder of a running test cluster.
 #include <QtCore/QDateTime>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtNetwork/QTcpServer>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
@@ -46,6 +51,42 @@ QJsonObject addBody(const QList<Lap>& laps, const char* distance = "100m", const
 QByteArray encoded(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
 
 const QJsonObject kValidBody = addBody({{"0", "31", "5"}, {"1", "05", "57"}});
+
+// A second session on the service's database (a PostgreSQL connection string or a SQLite
+// file) that holds the users table for writing until it is destroyed.
+class UsersLocked {
+public:
+  UsersLocked(bool postgres, const QString& database) {
+    QSqlDatabase other =
+        QSqlDatabase::addDatabase(postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), kConnection);
+    if (postgres)
+      other.setConnectOptions(database);
+    else
+      other.setDatabaseName(database);
+    if (!other.open()) {
+      error_ = other.lastError().text();
+      return;
+    }
+    QSqlQuery query(other);
+    const QStringList statements = postgres ? QStringList{QStringLiteral("BEGIN"),
+                                                          QStringLiteral("LOCK TABLE users IN EXCLUSIVE MODE")}
+                                            : QStringList{QStringLiteral("BEGIN IMMEDIATE")};
+    for (const QString& statement : statements)
+      if (!query.exec(statement))
+        error_ = query.lastError().text();
+  }
+  ~UsersLocked() {
+    QSqlDatabase::database(kConnection, false).close();  // ends the transaction and its lock
+    QSqlDatabase::removeDatabase(kConnection);
+  }
+  UsersLocked(const UsersLocked&) = delete;
+  UsersLocked& operator=(const UsersLocked&) = delete;
+  QString error() const { return error_; }
+
+private:
+  inline static const QString kConnection = QStringLiteral("users-locked");
+  QString error_;
+};
 
 // Laps of 30 s each for a distance in metres.
 QList<Lap> evenLaps(int distance) {
@@ -114,6 +155,18 @@ private slots:
       databaseArguments_ = {QStringLiteral("--database"), scratch_.filePath(QStringLiteral("records.sqlite"))};
     }
     QVERIFY2(service_.start(QStringLiteral(MIRLO_RECORD_SERVICE), serviceArguments()), qPrintable(service_.output()));
+  }
+
+  void testClusterAdmitsOnlyItsOwner() {
+    if (!PostgresDatabase::requested())
+      QSKIP("no PostgreSQL cluster in this run");
+    // The cluster trusts whoever reaches its socket: only its owner may enter the folder.
+    static const QRegularExpression host(QStringLiteral(R"((?:^|\s)host=(\S+))"));
+    const QFileInfo folder(host.match(postgres_.connection()).captured(1));
+    QVERIFY2(folder.isDir(), qPrintable(postgres_.connection()));
+    const QFile::Permissions others{QFile::ReadGroup, QFile::WriteGroup, QFile::ExeGroup,
+                                    QFile::ReadOther, QFile::WriteOther, QFile::ExeOther};
+    QCOMPARE(folder.permissions() & others, QFile::Permissions());
   }
 
   void cleanupTestCase() {
@@ -442,11 +495,78 @@ private slots:
              200);
     QCOMPARE(addTo(full).status, 200);
     QCOMPARE(addTo(full).status, 429);
-    // Swims stored under a higher limit are listed only up to this one.
-    for (int i = 0; i < 5; ++i)
-      addValid(uid("earlier"));
-    QCOMPARE(listed(uid("earlier")).size(), 3);
-    QCOMPARE(rows(uid("earlier")).size(), 5);
+    // Swims stored under a higher limit are listed only up to this one: the newest days, which
+    // are not the ones added last.
+    for (const char* date : {"2023/09/05", "2023/09/01", "2023/09/04", "2023/09/02", "2023/09/03"})
+      QCOMPARE(add(uid("earlier"), encoded(addBody({{"0", "31", "5"}}, "50m", date))).status, 200);
+    const QJsonArray all = rows(uid("earlier"));
+    QCOMPARE(all.size(), 5);
+    QJsonArray newest;
+    for (qsizetype i = 2; i < all.size(); ++i)
+      newest.append(all[i]);
+    QCOMPARE(listed(uid("earlier")), newest);
+  }
+
+  void requestsStuckBehindALockGiveUp_data() {
+    QTest::addColumn<QString>("options");  // added to the PostgreSQL connection string
+    QTest::addColumn<int>("earliestMs");
+    QTest::addColumn<int>("latestMs");
+    if (!PostgresDatabase::requested()) {
+      QTest::newRow("SQLite's busy timeout") << QString() << 4'000 << 9'000;
+      return;
+    }
+    QTest::newRow("lock timeout") << QString() << 4'000 << 9'000;
+    QTest::newRow("statement timeout") << "options='-c lock_timeout=0'" << 9'000 << 15'000;
+    QTest::newRow("the connection string's own")
+        << "options='-c lock_timeout=0 -c statement_timeout=1500'" << 1'000 << 8'000;
+  }
+  void requestsStuckBehindALockGiveUp() {
+    QFETCH(QString, options);
+    QFETCH(int, earliestMs);
+    QFETCH(int, latestMs);
+    const bool postgres = PostgresDatabase::requested();
+    ServiceProcess blocked;
+    QStringList arguments = serviceArguments();  // the database file or connection string last
+    if (postgres)
+      arguments.last() += u' ' + options;
+    QVERIFY2(blocked.start(QStringLiteral(MIRLO_RECORD_SERVICE), arguments), qPrintable(blocked.output()));
+    const auto addThroughBlocked = [&blocked](const QString& who) {
+      return httpPost(blocked.url(QStringLiteral("/user/records/add_m/")), encoded(kValidBody),
+                      withToken(tokenOf(who)));
+    };
+    {
+      // Another session holds the users table for writing.
+      UsersLocked locked(postgres, arguments.last());
+      QVERIFY2(locked.error().isEmpty(), qPrintable(locked.error()));
+      QElapsedTimer waited;
+      waited.start();
+      const HttpReply stuck = addThroughBlocked(uid("swimmer"));
+      const qint64 waitedMs = waited.elapsed();
+      QCOMPARE(stuck.status, 503);
+      QVERIFY(stuck.json().object().value(QStringLiteral("error")).isString());
+      QVERIFY2(waitedMs >= earliestMs && waitedMs < latestMs, qPrintable(QString::number(waitedMs)));
+    }
+    // Once the lock is gone the same service carries on.
+    QCOMPARE(addThroughBlocked(uid("swimmer")).status, 200);
+    QCOMPARE(rows(uid("swimmer")).size(), 1);
+  }
+
+  void databaseThatNeverAnswersIsGivenUp() {
+    if (PostgresDatabase::requested())
+      QSKIP("needs no cluster; shown in the SQLite run");
+    // Takes connections (the kernel does, into its backlog) and never says a word.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    const QStringList arguments{
+        QStringLiteral("--mode"), QStringLiteral("emulator"), QStringLiteral("--project"), kProject,
+        QStringLiteral("--postgres"), QStringLiteral("host=127.0.0.1 port=%1 user=mirlo").arg(silent.serverPort()),
+        QStringLiteral("--port"), QStringLiteral("0")};
+    QString output;
+    QElapsedTimer waited;
+    waited.start();
+    QCOMPARE(ServiceProcess::runToExit(QStringLiteral(MIRLO_RECORD_SERVICE), arguments, &output), 2);
+    QVERIFY2(output.contains(QStringLiteral("cannot open the database")), qPrintable(output));
+    QVERIFY2(waited.elapsed() < 15'000, qPrintable(QString::number(waited.elapsed())));
   }
 
   void bodiesAreCountedAcrossKeepAliveRequests() {

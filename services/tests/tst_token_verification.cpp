@@ -24,13 +24,6 @@ using namespace mirlo::testing;
 namespace {
 const QString kProject = QStringLiteral("mirlo-production");
 
-QByteArray certificatesJson(const QList<std::pair<QString, const SigningKeyPair*>>& keys) {
-  QJsonObject object;
-  for (const auto& [id, pair] : keys)
-    object.insert(id, QString::fromLatin1(pair->certificatePem()));
-  return QJsonDocument(object).toJson();
-}
-
 Headers withToken(const QByteArray& token) { return {{QByteArrayLiteral("firebase-id-token"), token}}; }
 
 // The status of listing the token's swims.

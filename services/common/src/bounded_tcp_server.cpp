@@ -1,16 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mirlo/service/bounded_tcp_server.h"
 
+#include <QtCore/QTimer>
 #include <QtNetwork/QTcpSocket>
 
+#include "mirlo/debug_log.h"
 #include "mirlo/service/json_reply.h"
 
 namespace mirlo::service {
+namespace {
+// Soon enough that clients hardly notice, seldom enough to cost nothing while it keeps failing.
+constexpr std::chrono::milliseconds kAcceptRetry{200};
+}  // namespace
 
 BoundedTcpServer::BoundedTcpServer(ConnectionLimits limits, QObject* httpServer, QObject* parent)
-    : QTcpServer(parent), limits_(limits), httpServer_(httpServer) {}
+    : QTcpServer(parent), limits_(limits), httpServer_(httpServer) {
+  connect(this, &QTcpServer::acceptError, this, &BoundedTcpServer::acceptFailed);
+}
+
+void BoundedTcpServer::acceptFailed() {
+  if (!acceptFailing_)
+    debugLog(QStringLiteral("cannot take a new connection: %1; trying again every %2 ms")
+                 .arg(errorString())
+                 .arg(kAcceptRetry.count()));
+  acceptFailing_ = true;
+  QTimer::singleShot(kAcceptRetry, this, &QTcpServer::resumeAccepting);
+}
 
 void BoundedTcpServer::incomingConnection(qintptr socketDescriptor) {
+  acceptFailing_ = false;
   auto* socket = new QTcpSocket(this);
   if (!socket->setSocketDescriptor(socketDescriptor)) {
     delete socket;

@@ -3,6 +3,11 @@
 
 #include <QtHttpServer/QHttpServer>
 
+#include <algorithm>
+#include <climits>
+
+#include <sys/resource.h>
+
 #include "mirlo/debug_log.h"
 #include "mirlo/service/bounded_tcp_server.h"
 #include "mirlo/service/json_reply.h"
@@ -13,6 +18,20 @@ using std::chrono::seconds;
 
 QString secondsText(std::chrono::milliseconds duration) {
   return QString::number(std::chrono::duration_cast<seconds>(duration).count());
+}
+
+// Descriptors kept for all but the clients' connections: the standard streams, the listening
+// socket, the event loop's own, the database's files or connection, the certificate fetches.
+constexpr rlim_t kReservedDescriptors = 32;
+
+// The most connections that the descriptor limit (RLIMIT_NOFILE, "ulimit -n") leaves room for.
+int connectionsWithinDescriptorLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+    return INT_MAX;
+  if (limit.rlim_cur <= kReservedDescriptors)
+    return 1;
+  return static_cast<int>(std::min<rlim_t>(limit.rlim_cur - kReservedDescriptors, INT_MAX));
 }
 }  // namespace
 
@@ -70,7 +89,16 @@ bool listen(QHttpServer& server, const QString& name, const ListenOptions& optio
   server.setMissingHandler([](const QHttpServerRequest&, QHttpServerResponder&& responder) {
     errorReply(Status::NotFound, QStringLiteral("no such resource")).write(std::move(responder));
   });
-  auto* tcp = new BoundedTcpServer(options.limits, &server, &server);
+  // Connections past the descriptor limit would wait unanswered; past the cap they are refused.
+  ConnectionLimits limits = options.limits;
+  const int room = connectionsWithinDescriptorLimit();
+  if (limits.maxConnections > room) {
+    debugLog(QStringLiteral("--max-connections %1 lowered to %2 to stay within the descriptor limit (ulimit -n)")
+                 .arg(limits.maxConnections)
+                 .arg(room));
+    limits.maxConnections = room;
+  }
+  auto* tcp = new BoundedTcpServer(limits, &server, &server);
   if (!tcp->listen(options.address, options.port)) {
     error = QStringLiteral("cannot listen on %1:%2: %3")
                 .arg(options.address.toString())

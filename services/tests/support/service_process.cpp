@@ -4,7 +4,18 @@
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QRegularExpression>
 
+#include <sys/resource.h>
+
 namespace mirlo::testing {
+
+void ServiceProcess::limitDescriptors(int count) {
+  process_.setChildProcessModifier([count] {
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(count);
+    setrlimit(RLIMIT_NOFILE, &limit);
+  });
+}
 
 bool ServiceProcess::start(const QString& program, const QStringList& arguments) {
   return launch(program, arguments) && waitUntilListening();

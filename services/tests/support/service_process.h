@@ -16,6 +16,9 @@ public:
   ServiceProcess(const ServiceProcess&) = delete;
   ServiceProcess& operator=(const ServiceProcess&) = delete;
 
+  // Launches from now on with the descriptor limit (RLIMIT_NOFILE) lowered to count, as
+  // "ulimit -n count" would.
+  void limitDescriptors(int count);
   // Starts program with arguments (plus "--port 0") and waits up to 20 s for its
   // "listening on" line. False (see output()) when it exits or stays silent.
   bool start(const QString& program, const QStringList& arguments);
@@ -25,6 +28,7 @@ public:
   // Runs program to its end (it is expected to refuse to start); its exit code, or -1.
   static int runToExit(const QString& program, const QStringList& arguments, QString* output = nullptr);
 
+  qint64 processId() const { return process_.processId(); }
   QUrl url(const QString& path) const { return base_.resolved(QUrl(path)); }
   quint16 port() const { return static_cast<quint16>(base_.port()); }
   // Everything it wrote so far, both streams.

@@ -45,13 +45,13 @@ QByteArray compactToken(const QJsonObject& header, const QJsonObject& claims, co
   return encodedJson(header) + '.' + encodedJson(claims) + '.' + base64Url(signature);
 }
 
-SigningKeyPair::SigningKeyPair() {
+SigningKeyPair::SigningKeyPair(std::chrono::seconds validFor) {
   key_.reset(EVP_RSA_gen(2048), &EVP_PKEY_free);
   std::unique_ptr<X509, decltype(&X509_free)> certificate(X509_new(), &X509_free);
   X509_set_version(certificate.get(), 2);
   ASN1_INTEGER_set(X509_get_serialNumber(certificate.get()), 1);
   X509_gmtime_adj(X509_getm_notBefore(certificate.get()), -3600);
-  X509_gmtime_adj(X509_getm_notAfter(certificate.get()), 86400);
+  X509_gmtime_adj(X509_getm_notAfter(certificate.get()), static_cast<long>(validFor.count()));
   X509_NAME* name = X509_get_subject_name(certificate.get());
   X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
                              reinterpret_cast<const unsigned char*>("securetoken.system.gserviceaccount.com"), -1, -1, 0);
@@ -84,6 +84,13 @@ QByteArray SigningKeyPair::sign(const QString& keyId, const QJsonObject& claims)
                            {QStringLiteral("typ"), QStringLiteral("JWT")}};
   const QByteArray signingInput = encodedJson(header) + '.' + encodedJson(claims);
   return signingInput + '.' + base64Url(signature(signingInput));
+}
+
+QByteArray certificatesJson(const QList<std::pair<QString, const SigningKeyPair*>>& keys) {
+  QJsonObject object;
+  for (const auto& [id, pair] : keys)
+    object.insert(id, QString::fromLatin1(pair->certificatePem()));
+  return QJsonDocument(object).toJson();
 }
 
 }  // namespace mirlo::testing

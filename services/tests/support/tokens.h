@@ -5,8 +5,11 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QJsonObject>
+#include <QtCore/QList>
 
+#include <chrono>
 #include <memory>
+#include <utility>
 
 typedef struct evp_pkey_st EVP_PKEY;
 
@@ -21,10 +24,11 @@ QByteArray unsignedToken(const QJsonObject& claims);
 // header.payload.signature from any header (for tokens with a wrong "alg") and raw signature.
 QByteArray compactToken(const QJsonObject& header, const QJsonObject& claims, const QByteArray& signature);
 
-// An RSA key pair with a self-signed certificate, as Google publishes its signing keys.
+// An RSA key pair with a self-signed certificate, as Google publishes its signing keys, valid
+// from an hour ago for validFor.
 class SigningKeyPair {
 public:
-  SigningKeyPair();
+  explicit SigningKeyPair(std::chrono::seconds validFor = std::chrono::hours(24));
   QByteArray certificatePem() const { return certificatePem_; }
   // RS256 token with header {"alg":"RS256","kid":keyId,"typ":"JWT"}.
   QByteArray sign(const QString& keyId, const QJsonObject& claims) const;
@@ -35,5 +39,8 @@ private:
   std::shared_ptr<EVP_PKEY> key_;
   QByteArray certificatePem_;
 };
+
+// The published form of keys: a JSON object of key ID -> PEM certificate.
+QByteArray certificatesJson(const QList<std::pair<QString, const SigningKeyPair*>>& keys);
 
 }  // namespace mirlo::testing

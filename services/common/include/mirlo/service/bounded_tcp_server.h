@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A listening socket that keeps at most a set number of connections open and has every one
-// watched by a ConnectionGuard.
+// watched by a ConnectionGuard. When taking a connection fails (the process is out of
+// descriptors, most often) Qt stops listening; this server starts again shortly after.
 #pragma once
 
 #include <QtNetwork/QTcpServer>
@@ -18,9 +19,12 @@ protected:
   void incomingConnection(qintptr socketDescriptor) override;
 
 private:
+  void acceptFailed();
+
   ConnectionLimits limits_;
   QObject* httpServer_;
   int open_ = 0;
+  bool acceptFailing_ = false;  // since the last connection taken
 };
 
 }  // namespace mirlo::service

@@ -26,7 +26,8 @@ bool readListenOptions(const QCommandLineParser& parser, ListenOptions& options,
 bool readWholeNumber(const QCommandLineParser& parser, const char* name, int lowest, int highest, int& value,
                      QString& error);
 
-// Answers unknown paths with a JSON 404, listens with bounded connections and writes the line
+// Answers unknown paths with a JSON 404, listens with bounded connections (no more than the
+// descriptor limit leaves room for, saying so when that lowers the cap) and writes the line
 // "<name> listening on http://<address>:<port>" that scripts and tests wait for.
 bool listen(QHttpServer& server, const QString& name, const ListenOptions& options, QString& error);
 
