@@ -19,6 +19,7 @@ SetCompressor /SOLID lzma
 !define SHORTCUT "$SMPROGRAMS\MIRLO.lnk"
 
 Name "${PRODUCT}"
+BrandingText "${PRODUCT} ${VERSION}"
 OutFile "${OUTPUT_FILE}"
 InstallDir "$LOCALAPPDATA\Programs\MIRLO"
 # A later installation goes where the user put the earlier one.
@@ -32,6 +33,8 @@ InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 !define MUI_ABORTWARNING
 
 # The GPL asks for no acceptance to use the program: the page informs and goes on with "Next".
+!define MUI_PAGE_HEADER_TEXT "Licence"
+!define MUI_PAGE_HEADER_SUBTEXT "The terms for copying, changing and passing on MIRLO."
 !define MUI_LICENSEPAGE_TEXT_TOP "MIRLO is free software, licensed under the GNU General Public License, version 3 or later."
 !define MUI_LICENSEPAGE_TEXT_BOTTOM "You need not accept this licence to use MIRLO; it sets the terms for copying, changing and passing it on."
 !define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
