@@ -222,7 +222,8 @@ int CheckAttachNewConsole(bool console_already_there) {
 // For the installer's proof under Wine (tests/scripts/installer-test.sh): starts the program a
 // shortcut names, in the shortcut's working folder, as the Start menu does; prints the target and
 // the shown window, closes it as a user would and returns the program's exit code, or 90 when the
-// shortcut cannot be read, 91 when no window is shown, 92 when the program does not end.
+// shortcut cannot be read, 91 when it starts no program or no window is shown, 92 when the
+// program does not end.
 int RunFromShortcut(const wchar_t* shortcut) {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   IShellLinkW* link = nullptr;
@@ -241,7 +242,7 @@ int RunFromShortcut(const wchar_t* shortcut) {
   std::printf("target %s\nworking folder %s\n", ToUtf8(target).c_str(), ToUtf8(folder).c_str());
 
   ChildProcess child(test_support::QuoteArgument(target), {.working_directory = folder});
-  HWND window = WaitForHostWindow(child.id());
+  HWND window = child.started() ? WaitForHostWindow(child.id()) : nullptr;
   if (!window || !WaitVisible(window)) return 91;
   RECT rect = {};
   GetWindowRect(window, &rect);
