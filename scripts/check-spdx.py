@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Finds the project's own source files that do not name their licence.
 
-Every C and C++, QML, JavaScript, CMake, shell, Python and Lua file of the project carries the
-line "SPDX-License-Identifier: GPL-3.0-or-later" in a comment among its first lines; installed
+Every C and C++, QML, JavaScript, CMake, shell, Python, Lua and NSIS file of the project carries
+the line "SPDX-License-Identifier: GPL-3.0-or-later" in a comment among its first lines; installed
 npm packages (node_modules), build folders and files that are not source are not looked at.
 Usage: check-spdx.py [--add] [ROOT]   (exit 1 and one line per file without it; --add writes
 the line at the top of each such file instead, after its "#!" line)
@@ -12,7 +12,7 @@ import pathlib
 import sys
 
 TAG = "SPDX-License-Identifier: GPL-3.0-or-later"
-SUFFIXES = {".c", ".cpp", ".h", ".qml", ".js", ".mjs", ".cmake", ".sh", ".py", ".lua", ".rc"}
+SUFFIXES = {".c", ".cpp", ".h", ".qml", ".js", ".mjs", ".cmake", ".sh", ".py", ".lua", ".rc", ".nsi"}
 NAMES = {"CMakeLists.txt"}
 SCRIPTS = {".ci/run"}  # executables without a suffix
 # known_bad: the samples this check is tested on (tests/code_checks/).

@@ -12,6 +12,7 @@
 
 int PrintCommandLineArgumentsAsHex();
 int CheckAttachNewConsole(bool console_already_there);
+int RunFromShortcut(const wchar_t* shortcut);
 
 namespace {
 
@@ -37,6 +38,7 @@ int wmain(int argc, wchar_t** argv) {
   if (mode == L"--print-arguments") return PrintCommandLineArgumentsAsHex();
   if (mode == L"--attach-new-console") return CheckAttachNewConsole(false);
   if (mode == L"--attach-new-console-with-console") return CheckAttachNewConsole(true);
+  if (mode == L"--run-from-shortcut" && argc > 2) return RunFromShortcut(argv[2]);
   if (mode == L"--relay") {
     const wchar_t* rest = wcsstr(GetCommandLineW(), L"--relay ");
     return rest ? Relay(rest + 8) : 97;

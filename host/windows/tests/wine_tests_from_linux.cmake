@@ -43,3 +43,16 @@ foreach(group IN LISTS MIRLO_WINDOWS_HOST_TEST_GROUPS)
   set_tests_properties(windows_host.wine.${group} PROPERTIES
     FIXTURES_REQUIRED windows_host_cross RESOURCE_LOCK windows_host_wine TIMEOUT 300)
 endforeach()
+
+# The installer's proof, run in the cross project.
+find_program(MIRLO_MAKENSIS makensis)
+if(MIRLO_MAKENSIS)
+  add_test(NAME windows_installer.silent_install
+    COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${cross_build_dir}
+            -R "^windows_installer\\.silent_install$" --output-on-failure --no-tests=error)
+  set_tests_properties(windows_installer.silent_install PROPERTIES
+    FIXTURES_REQUIRED windows_host_cross RESOURCE_LOCK windows_host_wine TIMEOUT 360)
+else()
+  message(WARNING "Windows installer test skipped: makensis not found "
+                  "(scripts/packages/windows-host.txt lists the packages)")
+endif()

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // mirlo.exe (linked against the stand-in engine) as a user starts it: geometry per DPI, shown
-// after the first frame even when started minimised, exit codes and the console.
+// after the first frame even when started minimised, exit codes and the console; and the
+// installed program started from its Start menu shortcut.
 #include <io.h>
+#include <shlobj.h>
 
 #include <cstdio>
 #include <string>
 
+#include "command_line.h"
 #include "console.h"
 #include "harness.h"
 #include "stand_in_engine_control.h"
@@ -214,6 +217,40 @@ int CheckAttachNewConsole(bool console_already_there) {
   if (text.find("err-marker") == std::string::npos) failures |= 64;
   CloseHandle(screen);
   return failures;
+}
+
+// For the installer's proof under Wine (tests/scripts/installer-test.sh): starts the program a
+// shortcut names, in the shortcut's working folder, as the Start menu does; prints the target and
+// the shown window, closes it as a user would and returns the program's exit code, or 90 when the
+// shortcut cannot be read, 91 when it starts no program or no window is shown, 92 when the
+// program does not end.
+int RunFromShortcut(const wchar_t* shortcut) {
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  IShellLinkW* link = nullptr;
+  IPersistFile* file = nullptr;
+  wchar_t target[MAX_PATH] = {}, folder[MAX_PATH] = {};
+  const bool read =
+      SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                 reinterpret_cast<void**>(&link))) &&
+      SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
+      SUCCEEDED(file->Load(shortcut, STGM_READ)) &&
+      link->GetPath(target, MAX_PATH, nullptr, SLGP_RAWPATH) == S_OK &&
+      SUCCEEDED(link->GetWorkingDirectory(folder, MAX_PATH));
+  if (file) file->Release();
+  if (link) link->Release();
+  if (!read) return 90;
+  std::printf("target %s\nworking folder %s\n", ToUtf8(target).c_str(), ToUtf8(folder).c_str());
+
+  ChildProcess child(test_support::QuoteArgument(target), {.working_directory = folder});
+  HWND window = child.started() ? WaitForHostWindow(child.id()) : nullptr;
+  if (!window || !WaitVisible(window)) return 91;
+  RECT rect = {};
+  GetWindowRect(window, &rect);
+  std::printf("window shown at %ld,%ld, %ldx%ld\n", rect.left, rect.top, rect.right - rect.left,
+              rect.bottom - rect.top);
+  std::fflush(stdout);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  return static_cast<int>(child.Wait().value_or(92));
 }
 
 TEST_CASE("startup", AttachNewConsoleGivesAConsoleOrChangesNothing) {

@@ -122,8 +122,10 @@ ChildProcess::ChildProcess(const std::wstring& command_line, const Options& opti
     startup.wShowWindow = *options.show_command;
   }
   std::wstring mutable_command_line = command_line;
+  const wchar_t* directory =
+      options.working_directory.empty() ? nullptr : options.working_directory.c_str();
   started_ = CreateProcessW(nullptr, mutable_command_line.data(), nullptr, nullptr, TRUE,
-                            options.creation_flags, nullptr, nullptr, &startup, &information_);
+                            options.creation_flags, nullptr, directory, &startup, &information_);
   CloseHandle(output_write);
   CloseHandle(error_write);
   output_reader_ = DrainPipe(output_read, &output_);

@@ -60,6 +60,7 @@ class ChildProcess {
   struct Options {
     std::optional<WORD> show_command;  // STARTUPINFO's wShowWindow, when given
     DWORD creation_flags = 0;
+    std::wstring working_directory;  // the parent's when empty
   };
 
   ChildProcess(const std::wstring& command_line, const Options& options);

@@ -7,7 +7,10 @@
 # would wait for it forever. So it is started here, on /dev/null, before any Wine program.
 set -euo pipefail
 : "${WINEPREFIX:?WINEPREFIX must name the test prefix}"
-export WINEPREFIX WINEARCH=win64 LANG=C.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# No .NET or Gecko installer dialogs, and no menu entries or file types of the prefix on the Linux
+# desktop (winemenubuilder would write them to the user's home).
+export WINEPREFIX WINEARCH=win64 LANG=C.UTF-8 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 # The prefix's settings. A virtual desktop larger than any window of the tests: the X screen of
 # xvfb-run (1280x1024) would clip the windows of 120 DPI and more, as Windows clips a window to

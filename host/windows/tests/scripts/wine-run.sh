@@ -10,6 +10,7 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 export WINEPREFIX WINEARCH=win64 LANG=C.UTF-8
 export WINEDEBUG="${WINEDEBUG:--all,err+module}"
-# No .NET or Gecko installer dialogs when the prefix is made.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No .NET or Gecko installer dialogs when the prefix is made, and no menu entries or file types of
+# the prefix on the Linux desktop (winemenubuilder would write them to the user's home).
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 exec wine "$@"
