@@ -34,7 +34,9 @@ private:
 };
 
 // The time as the points service reads it: the shortest decimal that reads back as the same
-// number, with at least one digit after the point (65.57, 60.0).
-QString pointsTimeText(double seconds);
+// number, with at least one digit after the point (65.57, 60.0). Nothing for a time that has
+// no such text (secondsText); getFinaPoint then sends nothing and throws
+// std::invalid_argument.
+std::optional<QString> pointsTimeText(double seconds);
 
 }  // namespace mirlo

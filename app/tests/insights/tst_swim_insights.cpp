@@ -199,6 +199,13 @@ private slots:
         "2023-09-07,その他,個人メドレー,150,96.125,\"1'36\"\"13\",30,62.5,96.125",
         ""}));
     QCOMPARE(swimsCsv({}, japanese), QByteArray("\xEF\xBB\xBF" "date,kind,stroke,distance,final time (s),final time\r\n"));
+    // A number too long to write leaves its fields empty and the others as they are.
+    const QByteArray absurd = swimsCsv({swim("2023/09/05", "02", "01", 100, {31.05, 1e64})}, japanese);
+    const QList<QByteArray> fields = absurd.split('\n').value(1).trimmed().split(',');
+    QCOMPARE(fields.size(), 8);
+    QCOMPARE(fields[4], QByteArray());
+    QCOMPARE(fields[6], QByteArray("31.05"));
+    QCOMPARE(fields[7], QByteArray());
   }
 };
 

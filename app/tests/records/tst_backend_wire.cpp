@@ -210,18 +210,33 @@ private slots:
 
   void pointsTime_data() {
     QTest::addColumn<double>("seconds");
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("text");  // null: the time has no text
     QTest::newRow("hundredths") << 65.57 << "65.57";
     QTest::newRow("whole") << 60.0 << "60.0";
     QTest::newRow("one decimal") << 28.1 << "28.1";
     QTest::newRow("long") << 1000.0 << "1000.0";
     QTest::newRow("tiny") << 0.0001 << "0.0001";
+    QTest::newRow("a billion minutes") << 60000000039.99 << "60000000039.99";
+    // The exact value of the double nearest 10^63.
+    QTest::newRow("64 digits") << 1e63 << "1000000000000000057857959942726969827393378689175040438172647424.0";
+    QTest::newRow("65 digits") << 1e64 << QString();
+    QTest::newRow("not finite") << qInf() << QString();
   }
 
   void pointsTime() {
     QFETCH(double, seconds);
     QFETCH(QString, text);
-    QCOMPARE(pointsTimeText(seconds), text);
+    QCOMPARE(pointsTimeText(seconds), text.isNull() ? std::nullopt : std::optional(text));
+  }
+
+  // A time that has no text is not sent at all: the points show as failed.
+  void aTimeWithoutTextAsksNothing() {
+    service_.setAnswer("/getFinaPoint", HttpTestDouble::json(R"({"response":523})"));
+    const auto points = start(backend_.getFinaPoint("01", 100, 1e64));
+    finish(points);
+    QVERIFY(points->threw<std::invalid_argument>());
+    QTest::qWait(100);
+    QVERIFY(service_.requests.isEmpty());
   }
 
   // The female request waits for the male answer; a silent service ends the request after 30 s.
