@@ -2,7 +2,7 @@
 // The backend over HTTP against the test double: what goes on the wire (paths, header order,
 // charset only on the POSTs, "null" without a user, the points addresses in order), how answers
 // are read (status words, charsets, redirects not followed), the debug-log lines of the POSTs,
-// and the time limit.
+// and the limits of time and size.
 #include "fakes.h"
 #include "http_backend.h"
 #include "http_exchange.h"
@@ -257,6 +257,29 @@ private slots:
     QVERIFY(points->threw<TransportError>());
     QTest::qWait(100);
     QCOMPARE(service_.requests.size(), 1);
+  }
+
+  // An answer larger than the largest list is abandoned as soon as that shows: by the length
+  // it announces, or once more than that has come.
+  void anAnswerPastTheLargestListIsAbandoned_data() {
+    QTest::addColumn<bool>("announced");
+    QTest::addColumn<qint64>("mostSent");  // by the service before the client gave up
+    QTest::newRow("announced") << true << kMostAnswerBytes;
+    QTest::newRow("as it comes") << false << 2 * kMostAnswerBytes;
+  }
+
+  void anAnswerPastTheLargestListIsAbandoned() {
+    QFETCH(bool, announced);
+    QFETCH(qint64, mostSent);
+    HttpTestDouble::Answer huge = HttpTestDouble::json(R"({"data":[]})");
+    huge.padding = 2 * kMostAnswerBytes;
+    if (announced) huge.headers.append({"Content-Length", QByteArray::number(huge.body.size() + huge.padding)});
+    service_.setAnswer("/user/records/see/", huge);
+    service_.paddingSent = 0;
+    const auto list = start(backend_.getUserRecords());
+    QTRY_VERIFY_WITH_TIMEOUT(list->done, 60000);
+    QVERIFY(list->threw<TransportError>());
+    QVERIFY2(service_.paddingSent < mostSent, qPrintable(QString::number(service_.paddingSent)));
   }
 
   void noServiceIsATransportFailure() {
