@@ -82,7 +82,7 @@ QCoro::Task<std::optional<QString>> HttpBackend::recordPost(const char* path, QS
   QByteArray verb("POST");
   const HttpAnswer answer = co_await exchange(std::move(request), std::move(verb), std::move(body));
   debugLog(headerLine(answer.headers));
-  debugLog(answer.text);
+  debugLog(bodyLine(answer.text));
   if (answer.status != 200) co_return std::nullopt;
   co_return QString::fromLatin1(kStatusWord);
 }

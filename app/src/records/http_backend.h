@@ -3,7 +3,7 @@
 // (application/json; with charset=utf-8 on the two POSTs, whose bodies are UTF-8) and
 // "firebase-id-token". Points-service requests carry no headers of their own. The two POSTs
 // write two debug-log lines once their answer is in: the headers (credentials redacted), then
-// the body.
+// the body (see header_line.h).
 #pragma once
 
 #include "backend.h"

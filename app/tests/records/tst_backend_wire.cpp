@@ -180,19 +180,45 @@ private slots:
     QCOMPARE(*list->value, text);
   }
 
+  // Credentials redacted, and no control character of the service's on the header line.
   void postsLogHeadersWithCredentialsRedactedThenTheBody() {
     HttpTestDouble::Answer answer = HttpTestDouble::json(R"({"result":"Success"})");
     answer.headers.append(test::RawHeaders::value_type("Set-Cookie", "session=secret-1"));
     answer.headers.append(test::RawHeaders::value_type("authorization", "Bearer secret-2"));
+    answer.headers.append(test::RawHeaders::value_type("Firebase-ID-Token", "secret-3"));
     answer.headers.append(test::RawHeaders::value_type("X-Request-Id", "42"));
+    answer.headers.append(test::RawHeaders::value_type("X-Note", "a\x1b[31mb"));
     service_.setAnswer("/user/records/delete/", answer);
     test::LogLines log;
     finish(start(backend_.deleteUserRecord("id-token", "rec-1")));
     QCOMPARE(log.lines.size(), 2);
     QCOMPARE(log.lines[0], QStringLiteral("{Content-Type: application/json, Set-Cookie: <redacted>, "
-                                          "authorization: <redacted>, X-Request-Id: 42, Content-Length: 20, "
+                                          "authorization: <redacted>, Firebase-ID-Token: <redacted>, "
+                                          "X-Request-Id: 42, X-Note: a\\u001b[31mb, Content-Length: 20, "
                                           "Connection: close}"));
     QCOMPARE(log.lines[1], QStringLiteral(R"({"result":"Success"})"));
+  }
+
+  // The body's line is one line of plain text, whatever the service sends.
+  void loggedBodiesHoldNoControlCharacters_data() {
+    QTest::addColumn<QByteArray>("body");  // UTF-8
+    QTest::addColumn<QString>("line");
+    QTest::newRow("a forged line") << QByteArray("refused\nFake line") << R"(refused\u000aFake line)";
+    QTest::newRow("carriage return and tab") << QByteArray("a\rb\tc") << R"(a\u000db\u0009c)";
+    QTest::newRow("terminal colours") << QByteArray("\x1b[31mred\x1b[0m") << R"(\u001b[31mred\u001b[0m)";
+    QTest::newRow("NUL and DEL") << QByteArray("a\0b\x7f", 4) << R"(a\u0000b\u007f)";
+    QTest::newRow("next line, a C1 control") << QByteArray("a\xc2\x85" "b") << R"(a\u0085b)";
+    QTest::newRow("other letters stay") << QByteArray("caf\xc3\xa9 \\n") << QStringLiteral("café \\n");
+  }
+
+  void loggedBodiesHoldNoControlCharacters() {
+    QFETCH(QByteArray, body);
+    QFETCH(QString, line);
+    service_.setAnswer("/user/records/delete/", HttpTestDouble::json(body, "text/plain; charset=utf-8", 400));
+    test::LogLines log;
+    finish(start(backend_.deleteUserRecord("id-token", "rec-1")));
+    QCOMPARE(log.lines.size(), 2);
+    QCOMPARE(log.lines[1], line);
   }
 
   void pointsMaleThenFemale() {
