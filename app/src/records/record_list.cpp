@@ -20,8 +20,9 @@ namespace mirlo {
 namespace {
 
 constexpr int kRowPositions = 6;
-// The record service takes times under a billion minutes (about 6 * 10^10 s). A longer time is no
-// swim; counted in hundredths (bests, progress, points) it would overflow and rank as the fastest.
+// The record service takes times under a billion minutes (about 6 * 10^10 s): a longer time is no
+// swim, and a far longer one, counted in hundredths (bests, progress, points), would overflow
+// and rank as the fastest.
 constexpr double kMostSeconds = 1e11;
 
 // What a row's positions held, read in one pass; checked once the row's end is reached.
