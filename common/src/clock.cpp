@@ -43,10 +43,13 @@ QDateTime SystemClock::now() const { return QDateTime::currentDateTimeUtc(); }
 
 void SystemClock::callAfter(std::chrono::milliseconds delay, QObject* context,
                             std::function<void()> action) {
+  // Every wait here is one of fixed seconds (a lap's 5 s, a toast's 2 s, a time limit). Qt
+  // makes a wait of 2 s or more a coarse timer, which may fire 5 % early: a precise one never
+  // fires before its time.
   if (context) {
-    QTimer::singleShot(delay, context, std::move(action));
+    QTimer::singleShot(delay, Qt::PreciseTimer, context, std::move(action));
   } else {
-    QTimer::singleShot(delay, std::move(action));
+    QTimer::singleShot(delay, Qt::PreciseTimer, std::move(action));
   }
 }
 

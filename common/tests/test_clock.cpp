@@ -3,6 +3,9 @@
 
 #include <QtTest/QtTest>
 
+#include <optional>
+#include <thread>
+
 using namespace std::chrono_literals;
 
 class ClockTest : public QObject {
@@ -64,6 +67,20 @@ private slots:
     auto task = body();
     QTRY_VERIFY_WITH_TIMEOUT(done, 2000);
     QVERIFY(timer.elapsed() >= 45);
+  }
+
+  // A wait of whole seconds is never cut short. Qt makes a wait of 2 s or more coarse unless
+  // told otherwise, and a coarse timer wakes at a whole second of the monotonic clock when one
+  // lies within 5 % of its end: a wait begun 30 ms after a whole second would end 30 ms early.
+  void systemClockNeverWakesEarly() {
+    using Steady = std::chrono::steady_clock;
+    const auto second = std::chrono::floor<std::chrono::seconds>(Steady::now().time_since_epoch());
+    std::this_thread::sleep_until(Steady::time_point(second + 1s + 30ms));
+    const Steady::time_point start = Steady::now();
+    std::optional<Steady::duration> waited;
+    mirlo::SystemClock().callAfter(2s, nullptr, [&] { waited = Steady::now() - start; });
+    QTRY_VERIFY_WITH_TIMEOUT(waited, 5000);
+    QVERIFY2(*waited >= 2s, qPrintable(QString::number(std::chrono::duration<double>(*waited).count())));
   }
 };
 

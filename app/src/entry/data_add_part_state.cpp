@@ -77,7 +77,8 @@ void DataAddPartState::setDistance(const QString& distance) {
   emit distanceChanged();
 }
 
-int DataAddPartState::lapCount() const { return mirlo::lapCount(entry_.distance); }
+// Never more laps than the grid has rows, whatever distance the page sets.
+int DataAddPartState::lapCount() const { return std::min(mirlo::lapCount(entry_.distance), kLapRows); }
 
 QString DataAddPartState::dateText() const { return entry_.date.toString(QStringLiteral("yyyy/MM/dd")); }
 

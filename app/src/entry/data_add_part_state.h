@@ -44,7 +44,7 @@ class DataAddPartState : public QObject {
   Q_PROPERTY(QString style READ style WRITE setStyle NOTIFY styleChanged)
   Q_PROPERTY(QString type READ type WRITE setType NOTIFY typeChanged)
   Q_PROPERTY(QString distance READ distance WRITE setDistance NOTIFY distanceChanged)
-  // Lap cells shown for the distance.
+  // Lap cells shown for the distance, at most the grid's 30 rows.
   Q_PROPERTY(int lapCount READ lapCount NOTIFY distanceChanged)
   Q_PROPERTY(QString dateText READ dateText NOTIFY dateChanged)
   Q_PROPERTY(int year READ year NOTIFY dateChanged)

@@ -24,6 +24,20 @@ struct Range {
 
 // Tick steps that read well as swim times, in seconds.
 constexpr double kTimeSteps[] = {0.1, 0.2, 0.5, 1, 2, 5, 10, 15, 30, 60, 120, 300, 600, 1800, 3600};
+constexpr double kHour = 3600;
+
+// The step that spreads few enough labels over spread seconds: one of kTimeSteps, and past an
+// hour 1, 2 or 5 times a power of ten hours, so that however long a swim the axis keeps its
+// handful of labels.
+double timeStep(double spread) {
+  const auto fits = [spread](double step) { return spread / step <= kMostTicks - 1; };
+  const double* listed = std::find_if(std::begin(kTimeSteps), std::end(kTimeSteps), fits);
+  if (listed != std::end(kTimeSteps)) return *listed;
+  const double hours = std::pow(10.0, std::floor(std::log10(spread / (kMostTicks - 1) / kHour))) * kHour;
+  for (const double factor : {1.0, 2.0, 5.0})
+    if (fits(factor * hours)) return factor * hours;
+  return 10 * hours;
+}
 
 // The time axis from its step below the fastest to its step above the slowest.
 Range timeAxis(double fastest, double slowest, QList<ChartTick>& ticks) {
@@ -31,11 +45,16 @@ Range timeAxis(double fastest, double slowest, QList<ChartTick>& ticks) {
     fastest -= 0.5;
     slowest += 0.5;
   }
-  const double* step = std::find_if(std::begin(kTimeSteps), std::end(kTimeSteps) - 1,
-                                    [&](double s) { return (slowest - fastest) / s <= kMostTicks - 1; });
-  const Range range{std::floor(fastest / *step) * *step, std::ceil(slowest / *step) * *step};
-  for (double tick = range.low; tick <= range.high + *step / 2; tick += *step)
+  const double step = timeStep(slowest - fastest);
+  const double first = std::floor(fastest / step), last = std::ceil(slowest / step);
+  const Range range{first * step, last * step};
+  // Counted in whole steps from the first: at a time of 10^17 s adding a step would not move
+  // the tick on.
+  const double steps = last - first;
+  for (int i = 0; i <= steps; ++i) {
+    const double tick = (first + i) * step;
     ticks.append({range.at(tick), changeSecondToMinute(std::max(0.0, tick))});
+  }
   return range;
 }
 

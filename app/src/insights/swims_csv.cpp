@@ -2,12 +2,12 @@
 #include "swims_csv.h"
 
 #include "records/formats.h"
+#include "records/seconds_text.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QStringList>
 
 #include <algorithm>
-#include <charconv>
 
 namespace mirlo {
 namespace {
@@ -21,12 +21,8 @@ QString quotedField(const QString& text) {
   return u'"' + quoted + u'"';
 }
 
-// 65.57 as "65.57", 60 as "60": the shortest decimal that reads back as the same number.
-QString secondsText(double seconds) {
-  char digits[64];
-  const auto end = std::to_chars(digits, digits + sizeof digits, seconds, std::chars_format::fixed).ptr;
-  return QString::fromLatin1(digits, end - digits);
-}
+// 65.57 as "65.57", 60 as "60"; a field left empty for a number that has no such text.
+QString secondsField(double seconds) { return secondsText(seconds).value_or(QString()); }
 
 // A text from outside (the date comes from the record service) that a spreadsheet would run as
 // a formula ("=HYPERLINK(...)") gets a leading apostrophe, which makes it plain text there.
@@ -63,8 +59,8 @@ QByteArray swimsCsv(const QList<RecordRow>& swims, const Translations& texts) {
   for (const RecordRow& swim : swims) {
     QStringList row{isoDate(swim.date), safeText(transferIdToType(swim.kindCode, texts)),
                     safeText(transferIdToStyle(swim.styleCode, texts)), QString::number(swim.distance),
-                    secondsText(swim.finalTime()), safeText(changeSecondToMinute(swim.finalTime()))};
-    for (const double split : swim.splitTimes) row.append(secondsText(split));
+                    secondsField(swim.finalTime()), safeText(changeSecondToMinute(swim.finalTime()))};
+    for (const double split : swim.splitTimes) row.append(secondsField(split));
     // Every row as long as the header: shorter swims leave their last split fields empty.
     while (row.size() < header.size()) row.append(QString());
     csv += line(row);

@@ -2,6 +2,7 @@
 #include "http_backend.h"
 
 #include "http_exchange.h"
+#include "seconds_text.h"
 
 #include <mirlo/debug_log.h>
 
@@ -9,7 +10,7 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QUrl>
 
-#include <charconv>
+#include <stdexcept>
 
 namespace mirlo {
 namespace {
@@ -27,11 +28,9 @@ void requireToken(const QString& idToken) {
 
 }  // namespace
 
-QString pointsTimeText(double seconds) {
-  char digits[64];
-  const auto end = std::to_chars(digits, digits + sizeof digits, seconds, std::chars_format::fixed).ptr;
-  QString text = QString::fromLatin1(digits, end - digits);
-  if (!text.contains(u'.')) text += QStringLiteral(".0");
+std::optional<QString> pointsTimeText(double seconds) {
+  std::optional<QString> text = secondsText(seconds);
+  if (text && !text->contains(u'.')) *text += QStringLiteral(".0");
   return text;
 }
 
@@ -83,18 +82,20 @@ QCoro::Task<std::optional<QString>> HttpBackend::recordPost(const char* path, QS
   QByteArray verb("POST");
   const HttpAnswer answer = co_await exchange(std::move(request), std::move(verb), std::move(body));
   debugLog(headerLine(answer.headers));
-  debugLog(answer.text);
+  debugLog(bodyLine(answer.text));
   if (answer.status != 200) co_return std::nullopt;
   co_return QString::fromLatin1(kStatusWord);
 }
 
 QCoro::Task<QString> HttpBackend::pointsGet(QString styleCode, int distance, double finalTime, const char* gender) {
+  const std::optional<QString> time = pointsTimeText(finalTime);
+  if (!time) throw std::invalid_argument("a time the points service cannot read");
   // Valid codes and numbers need no percent-encoding; a style code from a faulty row is encoded
   // so that it cannot add parameters of its own.
   const QString address = pointsServiceUrl_ + QStringLiteral("/getFinaPoint?distance=") + QString::number(distance) +
                           QStringLiteral("&style=") +
                           QString::fromLatin1(QUrl::toPercentEncoding(styleCode)) + QStringLiteral("&gender=") +
-                          QLatin1String(gender) + QStringLiteral("&time=") + pointsTimeText(finalTime);
+                          QLatin1String(gender) + QStringLiteral("&time=") + *time;
   QNetworkRequest request{QUrl(address)};
   QByteArray verb("GET");
   const HttpAnswer answer = co_await exchange(std::move(request), std::move(verb));

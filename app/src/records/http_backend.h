@@ -3,7 +3,7 @@
 // (application/json; with charset=utf-8 on the two POSTs, whose bodies are UTF-8) and
 // "firebase-id-token". Points-service requests carry no headers of their own. The two POSTs
 // write two debug-log lines once their answer is in: the headers (credentials redacted), then
-// the body.
+// the body (see header_line.h).
 #pragma once
 
 #include "backend.h"
@@ -34,7 +34,9 @@ private:
 };
 
 // The time as the points service reads it: the shortest decimal that reads back as the same
-// number, with at least one digit after the point (65.57, 60.0).
-QString pointsTimeText(double seconds);
+// number, with at least one digit after the point (65.57, 60.0). Nothing for a time that has
+// no such text (secondsText); getFinaPoint then sends nothing and throws
+// std::invalid_argument.
+std::optional<QString> pointsTimeText(double seconds);
 
 }  // namespace mirlo

@@ -23,9 +23,22 @@ QCoro::Task<HttpAnswer> exchange(QNetworkRequest request, QByteArray verb, QByte
     timedOut = true;
     reply->abort();
   });
+  // Checked as the answer comes in: by its announced length once the headers are in, and by
+  // what has arrived (decompressed, if it was compressed) as it grows.
+  bool tooLarge = false;
+  const auto limit = [reply, &tooLarge] {
+    if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() <= kMostAnswerBytes &&
+        reply->bytesAvailable() <= kMostAnswerBytes)
+      return;
+    tooLarge = true;
+    reply->abort();
+  };
+  QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, limit);
+  QObject::connect(reply, &QNetworkReply::readyRead, reply, limit);
   co_await reply;
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   if (timedOut) throw TransportError("no answer within 30 s");
+  if (tooLarge) throw TransportError("an answer larger than any list");
   if (!status.isValid()) throw TransportError(reply->errorString().toStdString());
   HttpAnswer answer;
   answer.status = status.toInt();

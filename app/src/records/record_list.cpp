@@ -20,6 +20,10 @@ namespace mirlo {
 namespace {
 
 constexpr int kRowPositions = 6;
+// The record service takes times under a billion minutes (about 6 * 10^10 s): a longer time is no
+// swim, and a far longer one, counted in hundredths (bests, progress, points), would overflow
+// and rank as the fastest.
+constexpr double kMostSeconds = 1e11;
 
 // What a row's positions held, read in one pass; checked once the row's end is reached.
 struct RowReading {
@@ -69,7 +73,7 @@ QString checkRow(RowReading& reading, RecordRow& row) {
     return QStringLiteral("the distance is not a positive integer");
   if (!reading.splitsAreNumbers || (*reading.splitsAreNumbers && row.splitTimes.isEmpty()))
     return QStringLiteral("no split times");
-  const auto notSeconds = [](double seconds) { return !std::isfinite(seconds) || seconds < 0; };
+  const auto notSeconds = [](double seconds) { return !(seconds >= 0 && seconds <= kMostSeconds); };
   if (!*reading.splitsAreNumbers || std::any_of(row.splitTimes.cbegin(), row.splitTimes.cend(), notSeconds))
     return QStringLiteral("a split time is not a number of seconds");
   row.date = std::move(*reading.date);

@@ -21,9 +21,9 @@ struct KindLists {
 
 // The rows of a list answer (UTF-8 JSON) in the order sent. Nothing when the answer is not a
 // JSON object whose "data" is an array. A row not of the record row's shape (fewer than six
-// positions, a position of the wrong type, an empty or non-numeric split list, a negative or
-// non-finite time, a distance that is not a positive integer) is left out with one debug-log
-// line naming its index; positions after the sixth are ignored.
+// positions, a position of the wrong type, an empty or non-numeric split list, a time that is
+// negative or over 10^11 s, a distance that is not a positive integer) is left out with one
+// debug-log line naming its index; positions after the sixth are ignored.
 std::optional<QList<RecordRow>> decodeRecordList(const QByteArray& answer);
 
 // Sorted by date, newest first; swims of one day keep the service's order.

@@ -210,6 +210,7 @@ private slots:
     QTest::newRow("50m") << "50m" << 7;
     QTest::newRow("400m") << "400m" << 42;
     QTest::newRow("1500m") << "1500m" << 152;
+    QTest::newRow("past the grid's 30 rows") << "3000m" << 152;
   }
   void waitsForEveryLap() {
     QFETCH(QString, distance);

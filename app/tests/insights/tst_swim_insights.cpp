@@ -122,6 +122,39 @@ private slots:
     QCOMPARE(chartOf({{"someday", 30.1, true}, {"2023/05/20", 30.5, false}}).line.size(), 1);
   }
 
+  // However far apart the times, the steps grow with them and the axis keeps a few labels.
+  void chartTimeLabelsStayFew_data() {
+    QTest::addColumn<double>("fastest");
+    QTest::addColumn<double>("slowest");
+    QTest::addColumn<QStringList>("labels");
+    QTest::newRow("an hour apart") << 30.0 << 3630.0
+                                   << QStringList{"00\"00", "30'00\"00", "60'00\"00", "90'00\"00"};
+    QTest::newRow("a day apart") << 30.0 << 86400.0
+                                 << QStringList{"00\"00", "600'00\"00", "1200'00\"00", "1800'00\"00"};
+    QTest::newRow("a billion minutes")
+        << 30.0 << 6e10
+        << QStringList{"00\"00", "300000000'00\"00", "600000000'00\"00", "900000000'00\"00", "1200000000'00\"00"};
+  }
+
+  void chartTimeLabelsStayFew() {
+    QFETCH(double, fastest);
+    QFETCH(double, slowest);
+    QFETCH(QStringList, labels);
+    const ProgressChartGeometry chart = chartOf({{"2023/01/01", slowest, true}, {"2023/02/01", fastest, true}});
+    QStringList shown;
+    for (const ChartTick& tick : chart.timeTicks) shown << tick.label;
+    QCOMPARE(shown, labels);
+    QCOMPARE(chart.timeTicks.first().at, 0.0);
+    QCOMPARE(chart.timeTicks.last().at, 1.0);
+  }
+
+  // A time no swim takes (the list leaves such rows out) still ends with a few labels.
+  void chartOfAnAbsurdTimeEnds() {
+    const ProgressChartGeometry chart = chartOf({{"2023/01/01", 1e300, true}, {"2023/02/01", 30.0, true}});
+    QCOMPARE(chart.line.size(), 2);
+    QVERIFY(chart.timeTicks.size() >= 2 && chart.timeTicks.size() <= 6);
+  }
+
   void lapEvenness_data() {
     QTest::addColumn<RecordRow>("swim");
     QTest::addColumn<double>("pace");
@@ -166,6 +199,13 @@ private slots:
         "2023-09-07,その他,個人メドレー,150,96.125,\"1'36\"\"13\",30,62.5,96.125",
         ""}));
     QCOMPARE(swimsCsv({}, japanese), QByteArray("\xEF\xBB\xBF" "date,kind,stroke,distance,final time (s),final time\r\n"));
+    // A number too long to write leaves its fields empty and the others as they are.
+    const QByteArray absurd = swimsCsv({swim("2023/09/05", "02", "01", 100, {31.05, 1e64})}, japanese);
+    const QList<QByteArray> fields = absurd.split('\n').value(1).trimmed().split(',');
+    QCOMPARE(fields.size(), 8);
+    QCOMPARE(fields[4], QByteArray());
+    QCOMPARE(fields[6], QByteArray("31.05"));
+    QCOMPARE(fields[7], QByteArray());
   }
 };
 

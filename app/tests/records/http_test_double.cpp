@@ -4,6 +4,8 @@
 
 #include <QtNetwork/QTcpSocket>
 
+#include <algorithm>
+
 namespace mirlo::test {
 
 QByteArray HttpTestDouble::Request::header(const QByteArray& name) const {
@@ -22,6 +24,10 @@ HttpTestDouble::HttpTestDouble() {
   connect(&server_, &QTcpServer::newConnection, this, [this] {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
       connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
+      connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] {
+        const QVariant left = socket->property("padding");
+        if (left.isValid() && socket->bytesToWrite() == 0) pad(socket, left.toLongLong());
+      });
       connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
   });
@@ -66,9 +72,21 @@ void HttpTestDouble::serve(QTcpSocket* socket) {
   if (answer.silent) return;
   QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + " Test\r\n";
   for (const auto& [name, value] : answer.headers) reply += name + ": " + value + "\r\n";
-  reply += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
-  socket->write(reply + answer.body);
-  socket->disconnectFromHost();
+  if (answer.padding == 0) reply += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+  socket->write(reply + "Connection: close\r\n\r\n" + answer.body);
+  pad(socket, answer.padding);
+}
+
+void HttpTestDouble::pad(QTcpSocket* socket, qint64 left) {
+  if (left == 0) {
+    socket->disconnectFromHost();
+    return;
+  }
+  // A chunk at a time, the next once this one has gone out: the padding is never held whole.
+  const qint64 chunk = std::min<qint64>(left, 1 << 20);
+  socket->write(QByteArray(chunk, ' '));
+  paddingSent += chunk;
+  socket->setProperty("padding", left - chunk);
 }
 
 }  // namespace mirlo::test

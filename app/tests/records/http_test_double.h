@@ -20,9 +20,12 @@ class HttpTestDouble : public QObject {
 public:
   struct Answer {
     int status = 200;
-    RawHeaders headers;  // Content-Length and Connection: close are added
+    RawHeaders headers;  // Content-Length (unless padded) and Connection: close are added
     QByteArray body;
     bool silent = false;  // read the request, never answer
+    // After the body, this many spaces more, written as the client takes them; the answer then
+    // has no Content-Length of its own and ends when the connection closes.
+    qint64 padding = 0;
   };
 
   struct Request {
@@ -45,12 +48,14 @@ public:
   static Answer json(const QByteArray& body, const QByteArray& contentType = "application/json", int status = 200);
 
   QList<Request> requests;
+  qint64 paddingSent = 0;  // of every padded answer so far
 
 signals:
   void requestReceived();
 
 private:
   void serve(QTcpSocket* socket);
+  void pad(QTcpSocket* socket, qint64 left);
 
   QTcpServer server_;
   QMap<QByteArray, Answer> answers_;

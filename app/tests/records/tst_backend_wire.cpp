@@ -2,7 +2,7 @@
 // The backend over HTTP against the test double: what goes on the wire (paths, header order,
 // charset only on the POSTs, "null" without a user, the points addresses in order), how answers
 // are read (status words, charsets, redirects not followed), the debug-log lines of the POSTs,
-// and the time limit.
+// and the limits of time and size.
 #include "fakes.h"
 #include "http_backend.h"
 #include "http_exchange.h"
@@ -180,19 +180,45 @@ private slots:
     QCOMPARE(*list->value, text);
   }
 
+  // Credentials redacted, and no control character of the service's on the header line.
   void postsLogHeadersWithCredentialsRedactedThenTheBody() {
     HttpTestDouble::Answer answer = HttpTestDouble::json(R"({"result":"Success"})");
     answer.headers.append(test::RawHeaders::value_type("Set-Cookie", "session=secret-1"));
     answer.headers.append(test::RawHeaders::value_type("authorization", "Bearer secret-2"));
+    answer.headers.append(test::RawHeaders::value_type("Firebase-ID-Token", "secret-3"));
     answer.headers.append(test::RawHeaders::value_type("X-Request-Id", "42"));
+    answer.headers.append(test::RawHeaders::value_type("X-Note", "a\x1b[31mb"));
     service_.setAnswer("/user/records/delete/", answer);
     test::LogLines log;
     finish(start(backend_.deleteUserRecord("id-token", "rec-1")));
     QCOMPARE(log.lines.size(), 2);
     QCOMPARE(log.lines[0], QStringLiteral("{Content-Type: application/json, Set-Cookie: <redacted>, "
-                                          "authorization: <redacted>, X-Request-Id: 42, Content-Length: 20, "
+                                          "authorization: <redacted>, Firebase-ID-Token: <redacted>, "
+                                          "X-Request-Id: 42, X-Note: a\\u001b[31mb, Content-Length: 20, "
                                           "Connection: close}"));
     QCOMPARE(log.lines[1], QStringLiteral(R"({"result":"Success"})"));
+  }
+
+  // The body's line is one line of plain text, whatever the service sends.
+  void loggedBodiesHoldNoControlCharacters_data() {
+    QTest::addColumn<QByteArray>("body");  // UTF-8
+    QTest::addColumn<QString>("line");
+    QTest::newRow("a forged line") << QByteArray("refused\nFake line") << R"(refused\u000aFake line)";
+    QTest::newRow("carriage return and tab") << QByteArray("a\rb\tc") << R"(a\u000db\u0009c)";
+    QTest::newRow("terminal colours") << QByteArray("\x1b[31mred\x1b[0m") << R"(\u001b[31mred\u001b[0m)";
+    QTest::newRow("NUL and DEL") << QByteArray("a\0b\x7f", 4) << R"(a\u0000b\u007f)";
+    QTest::newRow("next line, a C1 control") << QByteArray("a\xc2\x85" "b") << R"(a\u0085b)";
+    QTest::newRow("other letters stay") << QByteArray("caf\xc3\xa9 \\n") << QStringLiteral("café \\n");
+  }
+
+  void loggedBodiesHoldNoControlCharacters() {
+    QFETCH(QByteArray, body);
+    QFETCH(QString, line);
+    service_.setAnswer("/user/records/delete/", HttpTestDouble::json(body, "text/plain; charset=utf-8", 400));
+    test::LogLines log;
+    finish(start(backend_.deleteUserRecord("id-token", "rec-1")));
+    QCOMPARE(log.lines.size(), 2);
+    QCOMPARE(log.lines[1], line);
   }
 
   void pointsMaleThenFemale() {
@@ -210,18 +236,33 @@ private slots:
 
   void pointsTime_data() {
     QTest::addColumn<double>("seconds");
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("text");  // null: the time has no text
     QTest::newRow("hundredths") << 65.57 << "65.57";
     QTest::newRow("whole") << 60.0 << "60.0";
     QTest::newRow("one decimal") << 28.1 << "28.1";
     QTest::newRow("long") << 1000.0 << "1000.0";
     QTest::newRow("tiny") << 0.0001 << "0.0001";
+    QTest::newRow("a billion minutes") << 60000000039.99 << "60000000039.99";
+    // The exact value of the double nearest 10^63.
+    QTest::newRow("64 digits") << 1e63 << "1000000000000000057857959942726969827393378689175040438172647424.0";
+    QTest::newRow("65 digits") << 1e64 << QString();
+    QTest::newRow("not finite") << qInf() << QString();
   }
 
   void pointsTime() {
     QFETCH(double, seconds);
     QFETCH(QString, text);
-    QCOMPARE(pointsTimeText(seconds), text);
+    QCOMPARE(pointsTimeText(seconds), text.isNull() ? std::nullopt : std::optional(text));
+  }
+
+  // A time that has no text is not sent at all: the points show as failed.
+  void aTimeWithoutTextAsksNothing() {
+    service_.setAnswer("/getFinaPoint", HttpTestDouble::json(R"({"response":523})"));
+    const auto points = start(backend_.getFinaPoint("01", 100, 1e64));
+    finish(points);
+    QVERIFY(points->threw<std::invalid_argument>());
+    QTest::qWait(100);
+    QVERIFY(service_.requests.isEmpty());
   }
 
   // The female request waits for the male answer; a silent service ends the request after 30 s.
@@ -242,6 +283,29 @@ private slots:
     QVERIFY(points->threw<TransportError>());
     QTest::qWait(100);
     QCOMPARE(service_.requests.size(), 1);
+  }
+
+  // An answer larger than the largest list is abandoned as soon as that shows: by the length
+  // it announces, or once more than that has come.
+  void anAnswerPastTheLargestListIsAbandoned_data() {
+    QTest::addColumn<bool>("announced");
+    QTest::addColumn<qint64>("mostSent");  // by the service before the client gave up
+    QTest::newRow("announced") << true << kMostAnswerBytes;
+    QTest::newRow("as it comes") << false << 2 * kMostAnswerBytes;
+  }
+
+  void anAnswerPastTheLargestListIsAbandoned() {
+    QFETCH(bool, announced);
+    QFETCH(qint64, mostSent);
+    HttpTestDouble::Answer huge = HttpTestDouble::json(R"({"data":[]})");
+    huge.padding = 2 * kMostAnswerBytes;
+    if (announced) huge.headers.append({"Content-Length", QByteArray::number(huge.body.size() + huge.padding)});
+    service_.setAnswer("/user/records/see/", huge);
+    service_.paddingSent = 0;
+    const auto list = start(backend_.getUserRecords());
+    QTRY_VERIFY_WITH_TIMEOUT(list->done, 60000);
+    QVERIFY(list->threw<TransportError>());
+    QVERIFY2(service_.paddingSent < mostSent, qPrintable(QString::number(service_.paddingSent)));
   }
 
   void noServiceIsATransportFailure() {

@@ -54,6 +54,10 @@ private slots:
     QTest::newRow("a split as text") << QByteArray(R"(["2023/09/05","02","01",100,[31.05,"65.57"],"a"])") << false;
     QTest::newRow("a null split") << QByteArray(R"(["2023/09/05","02","01",100,[31.05,null],"a"])") << false;
     QTest::newRow("a negative split") << QByteArray(R"(["2023/09/05","02","01",100,[-1,65.57],"a"])") << false;
+    QTest::newRow("the longest time the service takes")
+        << QByteArray(R"(["2023/09/05","02","01",50,[60000000039.99],"a"])") << true;
+    QTest::newRow("a split over 10^11 s") << QByteArray(R"(["2023/09/05","02","01",50,[100000000000.01],"a"])") << false;
+    QTest::newRow("a split of 1e300 s") << QByteArray(R"(["2023/09/05","02","01",100,[31.05,1e300],"a"])") << false;
   }
 
   // The bad row sits between two good ones: they stay, and one line names its index.

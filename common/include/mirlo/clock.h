@@ -35,7 +35,7 @@ public:
   static void setInstance(Clock* clock);
 };
 
-// The real clock, backed by QTimer.
+// The real clock, backed by precise QTimers.
 class SystemClock final : public Clock {
 public:
   QDateTime now() const override;

@@ -36,9 +36,11 @@ QCoro::Task<std::optional<UserPersistence::Kept>> UserPersistence::load() {
 }
 
 QCoro::Task<> UserPersistence::save(User::Profile profile, QString refreshToken) {
+  // The kept profile goes first and the new one comes last, once its token is in: however the
+  // run ends on the way, no profile is ever kept beside another user's token (after an account
+  // switch), only a token without a profile, which signs nobody in.
+  removeProfile();
   if (const auto error = co_await secrets_.write(entry_, refreshToken.toUtf8())) {
-    // A profile without its token would be of no use; drop an older one.
-    removeProfile();
     reportUnavailable(*error);
     co_return;
   }

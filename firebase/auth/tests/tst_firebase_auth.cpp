@@ -10,6 +10,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtHttpServer/QHttpServer>
 #include <QtHttpServer/QHttpServerResponse>
 #include <QtNetwork/QTcpServer>
@@ -83,6 +84,10 @@ private:
     mirlo::SecretStore store(keychainService_);
     auto read = QCoro::waitFor(store.read(entry_));
     return read.status;
+  }
+
+  QString keptUid() const {
+    return QSettings(persistence().profileFile, QSettings::IniFormat).value(entry_ + QStringLiteral("/uid")).toString();
   }
 
   bool profileKept() const {
@@ -178,6 +183,29 @@ private slots:
     auto result = wait(user->getIdTokenResult());
     QVERIFY2(result.index() == 0, errorOf(result).what());
     QCOMPARE(std::get<0>(result).claims.value(QStringLiteral("user_id")).toString(), uid);
+  }
+
+  // The first user's profile is gone before the second user's token is written, and the
+  // second's profile comes once that token is in: a run that ends on the way never leaves one
+  // user's profile beside another's token.
+  void anAccountSwitchNeverKeepsAProfileBesideAnotherUsersToken() {
+    auto auth = makeAuth();
+    QVERIFY(auth);
+    QString first, second;
+    QVERIFY(!signInNewGoogleUser(*auth, &first).isEmpty());
+    QCOMPARE(keptUid(), first);
+    // Looked at as soon as the switch has begun to save, while the token is on its way to the
+    // keychain.
+    QStringList keptMeanwhile;
+    connect(auth.get(), &FirebaseAuth::currentUserChanged, this,
+            [&] { QTimer::singleShot(0, this, [&] { keptMeanwhile << keptUid(); }); });
+    QVERIFY(!signInNewGoogleUser(*auth, &second).isEmpty());
+    QCOMPARE(keptMeanwhile, QStringList{QString()});
+    QCOMPARE(keptUid(), second);
+    auth.reset();
+    auto next = makeAuth();
+    QVERIFY(next && next->currentUser());
+    QCOMPARE(next->currentUser()->uid(), second);
   }
 
   void signOutForgetsTheUserEverywhere() {
