@@ -8,6 +8,7 @@
 #include <mirlo/plugins/fake_url_launcher.h>
 #include <mirlo/plugins/firebase_auth.h>
 #include <mirlo/plugins/firebase_core.h>
+#include <mirlo/testing/missing_piece.h>
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSettings>
@@ -198,7 +199,7 @@ private slots:
     data.accessToken = "access";
     data.scopes = {"openid"};
     if (const auto error = QCoro::waitFor(ours.save(data, "refresh-ours")))
-      QSKIP(qPrintable("no keychain in this session: " + *error));
+      MIRLO_MISSING_PIECE(qPrintable("no keychain in this session: " + *error));
     QVERIFY(!QCoro::waitFor(other.save(data, "refresh-other")));
     {
       RunningApp app(true);

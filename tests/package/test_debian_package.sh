@@ -65,8 +65,14 @@ dpkg-deb -x "$deb" "$root"
 desktop=$root/usr/share/applications/org.mirlo.Mirlo.desktop
 grep -qx "Name=MIRLO" "$desktop" || fail "desktop entry's Name"
 grep -qx "Categories=Sports;" "$desktop" || fail "desktop entry's Categories"
+skipped=
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$desktop" || fail "desktop entry does not validate"
+elif [[ ${MIRLO_TEST_REQUIRE_ALL:-} == 1 ]]; then
+  fail "desktop-file-validate is missing (package desktop-file-utils)"
+else
+  echo "SKIP: desktop-file-validate is missing (package desktop-file-utils)"
+  skipped=yes
 fi
 appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/org.mirlo.Mirlo.metainfo.xml" ||
   fail "AppStream data does not validate"
@@ -79,4 +85,5 @@ version_line=$(env -u LD_LIBRARY_PATH -u DISPLAY "$root/usr/bin/mirlo" --version
 [[ $version_line == "mirlo $version (development configuration)" ]] || fail "mirlo --version: $version_line"
 
 echo "$(du -k "$deb" | cut -f1) KiB, $(wc -l <<<"$contents") entries"
-((failures == 0))
+((failures == 0)) || exit 1
+[[ -z $skipped ]] || exit 77  # counted as skipped (SKIP_RETURN_CODE)

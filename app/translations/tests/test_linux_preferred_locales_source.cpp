@@ -2,6 +2,7 @@
 // Following the account's language: a stand-in of AccountsService owns its bus name on the
 // session bus of the test session, holds a user object with a Language and says "Changed" the
 // way the real service does.
+#include <mirlo/testing/missing_piece.h>
 #include <mirlo/translations/linux_preferred_locales_source.h>
 
 #include <QtDBus/QDBusConnection>
@@ -44,7 +45,7 @@ class LinuxPreferredLocalesSourceTest : public QObject {
 private slots:
   void initTestCase() {
     if (!QDBusConnection::sessionBus().isConnected())
-      QSKIP("needs a D-Bus session bus (run the tests inside dbus-run-session)");
+      MIRLO_MISSING_PIECE("needs a D-Bus session bus (run the tests inside dbus-run-session)");
     service_ = QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"accounts-service"_qs);
     QVERIFY(service_.registerService(service));
     QVERIFY(service_.registerObject(userPath, &account_, QDBusConnection::ExportAllProperties));

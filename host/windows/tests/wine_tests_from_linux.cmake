@@ -8,8 +8,15 @@ endif()
 find_program(MIRLO_MINGW_CXX x86_64-w64-mingw32-g++-posix)
 find_program(MIRLO_WINE wine)
 if(NOT MIRLO_MINGW_CXX OR NOT MIRLO_WINE)
-  message(WARNING "Windows host tests skipped: x86_64-w64-mingw32-g++-posix or wine not found "
-                  "(scripts/packages/windows-host.txt lists the packages)")
+  # The README's test command installs both (MIRLO_TEST_REQUIRE_ALL=1): there, their absence
+  # stops the configuration instead of leaving the Windows tests out unseen.
+  if("$ENV{MIRLO_TEST_REQUIRE_ALL}" STREQUAL "1")
+    set(severity FATAL_ERROR)
+  else()
+    set(severity WARNING)
+  endif()
+  message(${severity} "Windows host tests left out: x86_64-w64-mingw32-g++-posix or wine not found "
+                      "(scripts/packages/windows-host.txt lists the packages)")
   return()
 endif()
 
