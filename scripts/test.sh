@@ -8,6 +8,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+# Everything a test needs is installed above, so under this command no test may skip for want
+# of something (a PostgreSQL server, a network namespace, ...): it fails, naming what is missing.
+# Without it (a developer's quick ctest run) such tests skip, and ctest counts them as skipped.
+export MIRLO_TEST_REQUIRE_ALL=1
 
 failed=()
 summary=()

@@ -3,6 +3,7 @@
 # Starts or stops a private PostgreSQL cluster for the record service tests.
 #   postgres_cluster.sh start DIR   ->  DIR/connection holds a libpq connection string,
 #                                       or DIR/skip the reason no cluster could be started
+#                                       (exit code 77; 1 with MIRLO_TEST_REQUIRE_ALL=1)
 #   postgres_cluster.sh stop DIR
 # The cluster listens only on a Unix socket in its own folder, so parallel runs on one machine
 # never compete for a port. PostgreSQL refuses to run as root: as root it runs as "nobody".
@@ -27,9 +28,13 @@ stop_cluster() {
 }
 
 skip() {
+  if [ "${MIRLO_TEST_REQUIRE_ALL:-}" = 1 ]; then
+    echo "no PostgreSQL cluster for the record service tests: $1" >&2
+    exit 1
+  fi
   echo "$1" >"$dir/skip"
   echo "PostgreSQL tests will be skipped: $1"
-  exit 0
+  exit 77
 }
 
 case "$action" in

@@ -5,6 +5,7 @@
 // them is shared by both services.
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtTest/QTest>
 
 #include <array>
@@ -33,6 +34,15 @@ int statusOnNewConnection(const ServiceProcess& service) {
     return 0;
   connection.send(kRequest);
   return connection.nextAnswer().status;
+}
+
+// Why a limit of limitMs that acted after elapsedMs acted out of time, or empty. Never
+// before the limit (less 10%: the service's timers are coarse, and the client starts its clock
+// a little after the service's), and at most a second after it, however loaded the machine.
+QString outOfTime(qint64 elapsedMs, int limitMs) {
+  if (elapsedMs >= limitMs * 9 / 10 && elapsedMs <= limitMs + 1'000)
+    return {};
+  return QStringLiteral("a limit of %1 ms acted after %2 ms").arg(limitMs).arg(elapsedMs);
 }
 
 // The status of kRequest on new connections, tried until one is served or 10 s pass.
@@ -166,6 +176,8 @@ private slots:
              qPrintable(service.output()));
     RawConnection slow;
     QVERIFY(slow.open(service.url(QStringLiteral("/"))));
+    QElapsedTimer sinceStarted;
+    sinceStarted.start();
     slow.send(start);
     // A byte every 200 ms: never idle, never done.
     QByteArray answer;
@@ -176,6 +188,8 @@ private slots:
     }
     QVERIFY2(slow.closed(), "the server kept a request that never ends");
     QVERIFY2(answer.startsWith("HTTP/1.1 408 "), answer.constData());
+    const QString late = outOfTime(sinceStarted.elapsed(), 1'000);
+    QVERIFY2(late.isEmpty(), qPrintable(late));
     QCOMPARE(statusOnNewConnection(service), 200);
   }
 
@@ -185,16 +199,26 @@ private slots:
              qPrintable(service.output()));
     RawConnection silent;
     QVERIFY(silent.open(service.url(QStringLiteral("/"))));
+    QElapsedTimer sinceOpened;
+    sinceOpened.start();
     RawConnection used;
     QVERIFY(used.open(service.url(QStringLiteral("/"))));
-    for (int i = 0; i < 2; ++i) {
-      used.send(kRequest);
-      QCOMPARE(used.nextAnswer().status, 200);
-    }
+    used.send(kRequest);
+    QCOMPARE(used.nextAnswer().status, 200);
+    // Half-way through the idle time a request moves the close to the idle time after it.
+    QTest::qWait(1'000);
+    used.send(kRequest);
+    QCOMPARE(used.nextAnswer().status, 200);
+    QElapsedTimer sinceAnswered;
+    sinceAnswered.start();
     QCOMPARE(silent.readUntilClosed(10'000), QByteArray());
     QVERIFY2(silent.closed(), "a connection that never sent a byte stayed open");
+    QString late = outOfTime(sinceOpened.elapsed(), 2'000);
+    QVERIFY2(late.isEmpty(), qPrintable(QStringLiteral("silent: ") + late));
     QCOMPARE(used.readUntilClosed(10'000), QByteArray());
     QVERIFY2(used.closed(), "a connection idle after its answers stayed open");
+    late = outOfTime(sinceAnswered.elapsed(), 2'000);
+    QVERIFY2(late.isEmpty(), qPrintable(QStringLiteral("used: ") + late));
   }
 };
 

@@ -146,8 +146,10 @@ private slots:
     clients.killDuring(kInstances - 1, 300, [this] { instances_[kInstances - 1].kill(); });
     const ClientOutcome outcome = clients.run(600);
     QVERIFY2(outcome.failures.isEmpty(), qPrintable(outcome.failures.join(QLatin1Char('\n'))));
-    qInfo("%d requests unanswered by the killed instance, %d answered after it", outcome.unanswered,
-          outcome.answeredAfterKill);
+    qInfo("killed with %d requests written to it and not answered; %d requests unanswered by it, %d answered "
+          "after it",
+          outcome.inFlightAtKill, outcome.unanswered, outcome.answeredAfterKill);
+    QVERIFY2(outcome.inFlightAtKill > 0, "the instance was killed with no request under way");
     QVERIFY2(outcome.answeredAfterKill > 100, "the surviving instances went on serving");
     verifyStored(outcome, bases.first(kInstances - 1));
   }

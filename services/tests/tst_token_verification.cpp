@@ -62,6 +62,11 @@ public:
     QMutexLocker lock(&mutex_);
     return fetches_;
   }
+  // Fetches answered 503.
+  int refusals() {
+    QMutexLocker lock(&mutex_);
+    return refusals_;
+  }
 
 protected:
   void run() override {
@@ -69,8 +74,10 @@ protected:
     server.route(QStringLiteral("/certificates"), [this] {
       QMutexLocker lock(&mutex_);
       ++fetches_;
-      if (served_.isEmpty())
+      if (served_.isEmpty()) {
+        ++refusals_;
         return QHttpServerResponse(QHttpServerResponse::StatusCode::ServiceUnavailable);
+      }
       QHttpServerResponse response(QByteArrayLiteral("application/json"), served_);
       response.setHeader(QByteArrayLiteral("Cache-Control"), QByteArrayLiteral("public, max-age=1, must-revalidate"));
       return response;
@@ -88,6 +95,7 @@ private:
   QWaitCondition ready_;
   int port_ = -1;
   int fetches_ = 0;
+  int refusals_ = 0;
   QByteArray served_;
 };
 }  // namespace
@@ -179,10 +187,13 @@ private slots:
     const HttpReply early = httpGet(waiting.url(QStringLiteral("/user/records/see/")), withToken(token));
     QCOMPARE(early.status, 503);
     QVERIFY(early.json().object().value(QStringLiteral("error")).isString());
+    // Clients are told when to come back, in seconds.
+    bool whole = false;
+    QVERIFY2(early.retryAfter.toInt(&whole) > 0 && whole, early.retryAfter.constData());
     QCOMPARE(httpGet(waiting.url(QStringLiteral("/user/records/see/"))).status, 401);
     // The fetch is tried again, and requests are served once it succeeds. The keys are
     // published only after a first fetch was refused, however slowly the service started.
-    QTRY_VERIFY_WITH_TIMEOUT(publisher.fetches() >= 1, 15'000);
+    QTRY_VERIFY_WITH_TIMEOUT(publisher.refusals() >= 1, 15'000);
     publisher.publish(certificatesJson({{QStringLiteral("key-1"), &published_}}));
     QTRY_COMPARE_WITH_TIMEOUT(listStatus(waiting, token), 200, 15'000);
     QVERIFY(publisher.fetches() >= 2);
@@ -227,8 +238,9 @@ private slots:
     QVERIFY(publisher.fetches() >= 2);
 
     // While the address fails, the keys already fetched stay in use.
+    QCOMPARE(publisher.refusals(), 0);
     publisher.publish({});
-    QTest::qWait(2'500);
+    QTRY_VERIFY_WITH_TIMEOUT(publisher.refusals() >= 1, 10'000);
     QCOMPARE(status(other_.sign(QStringLiteral("new"), claims)), 200);
   }
 };

@@ -76,6 +76,7 @@ ClientOutcome ConcurrentClients::run(int operations) {
   bool killed = false;
   int sent = 0;
   int inFlight = 0;
+  QSet<QNetworkReply*> writtenToVictim;  // and not answered yet
   QNetworkAccessManager network;
   QEventLoop loop;
 
@@ -116,6 +117,7 @@ ClientOutcome ConcurrentClients::run(int operations) {
                                                                afterKill] {
       reply->deleteLater();
       --inFlight;
+      writtenToVictim.remove(reply);
       UserLedger& ledger = outcome.users[user];
       const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
       const QByteArray body = reply->readAll();
@@ -153,10 +155,18 @@ ClientOutcome ConcurrentClients::run(int operations) {
       else if (inFlight == 0)
         loop.quit();
     });
-    if (!killed && instance == victim_ && n >= killAt_) {
-      kill_();
-      killed = true;
-      live.removeOne(victim_);
+    if (instance == victim_ && !killed) {
+      QObject::connect(reply, &QNetworkReply::requestSent, &loop, [&, reply, n] {
+        if (killed)
+          return;
+        writtenToVictim.insert(reply);
+        if (n < killAt_)
+          return;
+        outcome.inFlightAtKill = static_cast<int>(writtenToVictim.size());
+        kill_();
+        killed = true;
+        live.removeOne(victim_);
+      });
     }
   };
 

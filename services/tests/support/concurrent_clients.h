@@ -32,14 +32,15 @@ struct ClientOutcome {
   QStringList failures;  // answers other than 200 from a running instance, wrong listings
   int unanswered = 0;
   int answeredAfterKill = 0;
+  int inFlightAtKill = 0;  // requests written whole to the killed instance, not answered by then
 };
 
 class ConcurrentClients {
 public:
   ConcurrentClients(QList<QUrl> instances, QStringList users, QString project);
 
-  // Calls kill right after sending instance the first of its operations numbered at or later
-  // (so that requests to it are in flight), and sends it nothing more.
+  // Calls kill as soon as one of instance's operations numbered at or later has been written
+  // to it whole (so that requests to it are in flight), and sends it nothing more.
   void killDuring(int instance, int at, std::function<void()> kill);
   // Runs operations requests, 12 in flight at any time, and waits for every answer.
   ClientOutcome run(int operations);

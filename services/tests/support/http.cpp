@@ -23,6 +23,7 @@ HttpReply send(const QUrl& url, const QByteArray& verb, const QByteArray& body, 
   HttpReply result;
   result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   result.contentType = reply->rawHeader(QByteArrayLiteral("Content-Type"));
+  result.retryAfter = reply->rawHeader(QByteArrayLiteral("Retry-After"));
   result.body = reply->readAll();
   delete reply;
   return result;

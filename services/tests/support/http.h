@@ -14,6 +14,7 @@ namespace mirlo::testing {
 struct HttpReply {
   int status = 0;  // 0 when no answer came
   QByteArray contentType;
+  QByteArray retryAfter;  // empty when not sent
   QByteArray body;
   QJsonDocument json() const { return QJsonDocument::fromJson(body); }
 };

@@ -42,6 +42,7 @@ bool PostgresDatabase::create(const QString& name, QString& message, bool& skipp
   if (!connection.open(QIODevice::ReadOnly)) {
     QFile skip(fixtureFile("skip"));
     skipped = skip.open(QIODevice::ReadOnly);
+    // ctest counts a test that says "no PostgreSQL cluster: " as skipped (CMakeLists.txt).
     message = skipped ? QStringLiteral("no PostgreSQL cluster: ") + QString::fromUtf8(skip.readAll().trimmed())
                       : QStringLiteral("the PostgreSQL fixture left neither a connection nor a reason");
     return false;
