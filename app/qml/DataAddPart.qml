@@ -30,6 +30,11 @@ Page {
         onCloseRequested: if (page.StackView.view) page.StackView.view.pop()
     }
 
+    Connections {
+        target: TranslationProvider
+        function onTranslationsChanged() { form.retranslate() }
+    }
+
     component SectionTitle: Label {
         Layout.alignment: Qt.AlignHCenter
         Layout.topMargin: 8

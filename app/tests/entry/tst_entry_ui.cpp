@@ -2,11 +2,14 @@
 // The entry form through the real scene in a window, with a fake backend and identity platform
 // on a clock the test moves: opened by the floating add button, what its lap fields let
 // through, a field made again showing its text, the marks after an add with empty fields, the
-// date sheet and its wheels turned by hand (drag, flick, mouse wheel, keys), the mask that takes
-// a second press until the page has closed, and a refusal reported after the page has gone.
+// date sheet and its wheels turned by hand (drag, flick, mouse wheel, keys), the month names in
+// a new language, the mask that takes a second press until the page has closed, and a refusal
+// reported after the page has gone.
 #include "fake_backend.h"
 #include "fakes.h"
 #include "overlay_host.h"
+#include "toolkit_localization.h"
+#include "translation_root.h"
 
 #include <mirlo/clock.h>
 
@@ -315,6 +318,22 @@ private slots:
     test::drag(view_.get(), day, QPoint(0, -60), 10, 16, 100);
     compareDay("2023/09/30");
     QCOMPARE(turns_["yearWheel"]->size(), 0);
+  }
+
+  // The month names follow a new language while the form is open, as the toolkit's texts do.
+  void monthNamesInANewLanguage() {
+    openDateSheet();
+    TranslationProvider& provider = TranslationRoot::provider();
+    Translations* before = provider.translations();
+    const QString september = text(shownEntry(wheel("monthWheel")));
+    QCOMPARE(september, ToolkitLocalization::instance().locale().standaloneMonthName(9));
+    provider.publish(LocaleSettings::instance().translations(
+        before->locale() == AppLocale::ja ? AppLocale::es : AppLocale::ja));
+    const QString other = ToolkitLocalization::instance().locale().standaloneMonthName(9);
+    QVERIFY(other != september);
+    QCOMPARE(text(shownEntry(wheel("monthWheel"))), other);
+    provider.publish(before);
+    QCOMPARE(text(shownEntry(wheel("monthWheel"))), september);
   }
 
   // The loading mask takes a second press; the page closes after 5 + 2 s and the success toast
