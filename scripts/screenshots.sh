@@ -4,11 +4,11 @@
 # personal and the team side, the loading and toast overlay, the swim log's tabs, an empty tab,
 # the error display, the card of a 1500 m swim, the detail page with its points and while they
 # are pending, the lap table of a 1500 m swim scrolled to its end, the entry form empty, with its
-# date sheet, with a 1500 m grid scrolled half way, with its field marks, behind the loading mask
-# and under the success and error toasts, the insights page at its top and scrolled to its pace
-# and lap evenness) in light and dark, in
-# English, Japanese and Spanish, under a virtual X display with the xcb platform (the software
-# renderer of "offscreen" drops Material's shadows). Usage: scripts/screenshots.sh [folder]
+# date sheet (also after a drag, a flick and three mouse-wheel notches), with a 1500 m grid
+# scrolled half way, with its field marks, behind the loading mask and under the success and
+# error toasts, the insights page at its top and scrolled to its pace and lap evenness) in light
+# and dark, in English, Japanese and Spanish, under a virtual X display with the xcb platform
+# (the software renderer of "offscreen" drops Material's shadows). Usage: scripts/screenshots.sh [folder]
 # (MIRLO_SCREENS="insights insightspace" takes only the screens named).
 # The pictures land in build/dev/screenshots/<language>-<theme>-<screen>.png by default.
 set -euo pipefail
@@ -25,7 +25,8 @@ declare -A locales=([en]=en_US.UTF-8 [ja]=ja_JP.UTF-8 [es]=es_ES.UTF-8)
 for language in en ja es; do
   for theme in light dark; do
     for screen in ${MIRLO_SCREENS:-consent signin personal team loading toast race practice other empty \
-        error card1500 detail waiting laps1500 entry entrydate entry1500 entrymessages entryloading \
+        error card1500 detail waiting laps1500 entry entrydate entrydatedrag entrydateflick \
+        entrydatenotches entry1500 entrymessages entryloading \
         entrysuccess entryerror insights insightspace}; do
       file="$out/$language-$theme-$screen.png"
       LANGUAGE=$language LANG=${locales[$language]} QT_QPA_PLATFORM=xcb \

@@ -30,6 +30,11 @@ Page {
         onCloseRequested: if (page.StackView.view) page.StackView.view.pop()
     }
 
+    Connections {
+        target: TranslationProvider
+        function onTranslationsChanged() { form.retranslate() }
+    }
+
     component SectionTitle: Label {
         Layout.alignment: Qt.AlignHCenter
         Layout.topMargin: 8
@@ -273,35 +278,31 @@ Page {
         // Set while the wheels follow the state, so that they do not report it back.
         property bool following: false
 
+        // Brings the wheels to the state's day, straight there without turning through every
+        // entry on the way. A wheel the user is turning is left under the pointer: it is brought
+        // when it comes to rest, if it rests on a day that cannot be picked (31 February, a
+        // month of 2101).
         function follow() {
             following = true
-            dayWheel.currentIndex = form.day - 1
-            monthWheel.currentIndex = form.month - 1
-            yearWheel.currentIndex = form.year - form.firstYear
-            // Straight there, without turning through every entry on the way.
-            for (const wheel of [dayWheel, monthWheel, yearWheel])
-                wheel.positionViewAtIndex(wheel.currentIndex, Tumbler.Center)
+            for (const [wheel, index] of [[dayWheel, form.day - 1], [monthWheel, form.month - 1],
+                                          [yearWheel, form.year - form.firstYear]]) {
+                if (!wheel.moving && wheel.currentIndex !== index) {
+                    wheel.currentIndex = index
+                    wheel.positionViewAtIndex(index, Tumbler.Center)
+                }
+            }
             following = false
         }
 
         function picked() {
-            if (visible && !following)
-                form.pickDate(yearWheel.currentIndex + form.firstYear, monthWheel.currentIndex + 1,
-                              dayWheel.currentIndex + 1)
-        }
-
-        // A wheel that came to rest on a day that cannot be picked (31 February, a month of
-        // 2101) turns back to the day the state kept.
-        function settle() {
-            if (!dayWheel.moving && !monthWheel.moving && !yearWheel.moving)
-                follow()
+            if (!visible || following)
+                return
+            form.pickDate(yearWheel.currentIndex + form.firstYear, monthWheel.currentIndex + 1,
+                          dayWheel.currentIndex + 1)
+            follow()
         }
 
         onAboutToShow: follow()
-        Connections {
-            target: form
-            function onDateChanged() { dateSheet.follow() }
-        }
 
         // A wheel of count entries; textOf gives the text of an entry.
         component Wheel: Tumbler {
@@ -320,7 +321,14 @@ Page {
             }
             visibleItemCount: 5
             onCurrentIndexChanged: dateSheet.picked()
-            onMovingChanged: if (!moving) dateSheet.settle()
+            onMovingChanged: if (!moving) dateSheet.follow()
+            WheelNotches {
+                id: notches
+                target: wheel
+            }
+            WheelHandler {
+                onWheel: event => notches.rotate(event.angleDelta.y)
+            }
             // Spelled out: 6.4 does not wrap a delegate of an inline component by itself.
             delegate: Component {
                 Label {

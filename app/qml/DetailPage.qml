@@ -95,7 +95,6 @@ Page {
             width: scroller.availableWidth
             topPadding: 16
             bottomPadding: 24
-            spacing: 16
 
             Label {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -115,6 +114,7 @@ Page {
             }
 
             RowLayout {
+                objectName: "detailFacts"
                 width: Math.min(parent.width, 560)
                 anchors.horizontalCenter: parent.horizontalCenter
                 Item { Layout.fillWidth: true }
@@ -126,9 +126,10 @@ Page {
                 Item { Layout.fillWidth: true }
             }
 
-            Item { width: 1; height: 4 }  // with the column's spacing, a gap of 20
+            Item { width: 1; height: 20 }
 
             Label {
+                objectName: "lapTitle"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: page.texts.detail_mtitle_2
                 font.pixelSize: 20

@@ -5,6 +5,7 @@
 
 #include <mirlo/debug_log.h>
 
+#include <QtGui/QWheelEvent>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickView>
@@ -91,6 +92,22 @@ QString itemText(QQuickItem* item) { return item ? item->property("text").toStri
 void click(QQuickItem* item) {
   const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
   QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+void drag(QWindow* window, QPoint from, QPoint by, int steps, int stepMs, int restMs,
+          const std::function<void()>& afterMove) {
+  QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+  for (int step = 1; step <= steps; ++step) {
+    QTest::mouseMove(window, from + by * step / steps, stepMs);
+    if (afterMove) afterMove();
+  }
+  QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, from + by, restMs);
+}
+
+void turnMouseWheel(QWindow* window, QPoint at, int angleDelta) {
+  QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, angleDelta), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(window, &wheel);
 }
 
 bool imageLoaded(QQuickItem* image) {

@@ -13,10 +13,13 @@
 #include <QtCore/QSize>
 #include <QtCore/QVariant>
 
+#include <functional>
 #include <memory>
 
+class QPoint;
 class QQuickView;
 class QQuickItem;
+class QWindow;
 
 
 namespace mirlo::test {
@@ -78,6 +81,16 @@ QString itemText(QQuickItem* item);
 
 // Clicks the middle of item through its window.
 void click(QQuickItem* item);
+
+// A press at from, the pointer moved by `by` in `steps` equal moves stepMs apart on the events'
+// clock, and the release restMs after the last move: let go while moving, the pointer flicks;
+// let go after a rest, it does not. afterMove runs after every move.
+void drag(QWindow* window, QPoint from, QPoint by, int steps, int stepMs, int restMs,
+          const std::function<void()>& afterMove = {});
+
+// A turn of the mouse wheel over a point of the window, in eighths of a degree (a notch is 120,
+// negative towards the user).
+void turnMouseWheel(QWindow* window, QPoint at, int angleDelta);
 
 // Whether an Image item has its picture (Image.Ready): a missing or unreadable file is not.
 bool imageLoaded(QQuickItem* image);

@@ -5,8 +5,10 @@
 // tabs of the swim log, "empty" an empty tab, "error" a failed load, "card1500" the card of a
 // 1500 m swim, "detail" a swim with its points, "waiting" one whose points are not in yet and
 // "laps1500" the lap table of a 1500 m swim scrolled to its end; "entry" the empty entry form,
-// "entrydate" its date sheet, "entry1500" a 1500 m lap grid scrolled half way, "entrymessages"
-// the field marks after an add with empty fields, "entryloading" the mask of a submit,
+// "entrydate" its date sheet, "entrydatedrag", "entrydateflick" and "entrydatenotches" the sheet
+// after the day wheel was dragged up 150 px, flicked up 150 px and turned by three notches of
+// the mouse wheel, "entry1500" a 1500 m lap grid scrolled half way, "entrymessages" the field
+// marks after an add with empty fields, "entryloading" the mask of a submit,
 // "entrysuccess" and "entryerror" the toasts after it, on a clock that the program moves;
 // "insights" the insights page over two seasons of swims, "insightspace" the same on the 1500 m
 // race, scrolled to its pace and lap evenness).
@@ -39,8 +41,9 @@ namespace {
 
 const QStringList kScreens{"consent", "signin", "personal", "team", "loading", "toast", "race", "practice",
                            "other", "empty", "error", "card1500", "detail", "waiting", "laps1500",
-                           "entry", "entrydate", "entry1500", "entrymessages", "entryloading",
-                           "entrysuccess", "entryerror", "insights", "insightspace"};
+                           "entry", "entrydate", "entrydatedrag", "entrydateflick", "entrydatenotches",
+                           "entry1500", "entrymessages", "entryloading", "entrysuccess", "entryerror",
+                           "insights", "insightspace"};
 
 // What the record and points services answer for screen.
 void answerFor(const QString& screen, test::FakeBackend& backend) {
@@ -64,7 +67,19 @@ void showEntry(QQuickItem* root, const QString& screen, ManualClock& clock) {
   test::click(test::findItem(root, "addButton"));
   QTest::qWait(700);
   QObject* form = test::findItem(root, "dataAddPart")->findChild<QObject*>("dataAddPartState");
-  if (screen == "entrydate") test::click(test::findItem(root, "dateButton"));
+  if (screen.startsWith("entrydate")) {
+    test::click(test::findItem(root, "dateButton"));
+    QTest::qWait(700);
+    QQuickItem* wheel = test::findItem(root->window()->contentItem(), "dayWheel");
+    const QPoint middle = wheel->mapToScene(QPointF(wheel->width() / 2, wheel->height() / 2)).toPoint();
+    if (screen == "entrydatedrag") test::drag(root->window(), middle, QPoint(0, -150), 25, 16, 100);
+    if (screen == "entrydateflick") test::drag(root->window(), middle, QPoint(0, -150), 10, 5, 1);
+    if (screen == "entrydatenotches")
+      for (int notch = 0; notch < 3; ++notch) test::turnMouseWheel(root->window(), middle, -120);
+    if (!QTest::qWaitFor([wheel] { return !wheel->property("moving").toBool(); }, 10000))
+      std::fprintf(stderr, "the day wheel is still turning\n");
+    QTest::qWait(1000);  // the last row's turn
+  }
   if (screen == "entry1500") {
     form->setProperty("distance", "1500m");
     QTest::qWait(100);

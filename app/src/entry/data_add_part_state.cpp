@@ -4,6 +4,7 @@
 #include "backend.h"
 #include "formats.h"
 #include "overlay_host.h"
+#include "translation_root.h"
 
 #include <mirlo/clock.h>
 #include <mirlo/translations/locale_settings.h>
@@ -84,7 +85,9 @@ QString DataAddPartState::dateText() const { return entry_.date.toString(QString
 
 QStringList DataAddPartState::monthNames() const {
   QStringList names;
-  const QLocale locale;  // the toolkit's, as the rest of its picker
+  // The toolkit's language, as the rest of its picker: the one the screens are shown in. Read
+  // from the screens' provider, since the toolkit takes a new language only after the screens.
+  const QLocale locale = TranslationRoot::provider().locale().toQLocale();
   for (int month = 1; month <= 12; ++month) names << locale.standaloneMonthName(month);
   return names;
 }

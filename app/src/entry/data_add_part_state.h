@@ -55,8 +55,9 @@ class DataAddPartState : public QObject {
   Q_PROPERTY(QVariantList styleItems READ styleItems CONSTANT)
   Q_PROPERTY(QVariantList typeItems READ typeItems CONSTANT)
   Q_PROPERTY(QVariantList distanceItems READ distanceItems CONSTANT)
-  // The date wheels: month names in the toolkit's language, and the years that can be picked.
-  Q_PROPERTY(QStringList monthNames READ monthNames CONSTANT)
+  // The date wheels: month names in the toolkit's current language, and the years that can be
+  // picked.
+  Q_PROPERTY(QStringList monthNames READ monthNames NOTIFY monthNamesChanged)
   Q_PROPERTY(int firstYear READ firstYear CONSTANT)
   Q_PROPERTY(int lastYear READ lastYear CONSTANT)
   // Per lap field (lap × 3 + part): marked wrong by the last check, and its message.
@@ -119,12 +120,16 @@ public:
   // The add button. Ignored while a submit runs.
   Q_INVOKABLE void submit();
 
+  // The language changed while the form is open: the month names follow the toolkit's texts.
+  Q_INVOKABLE void retranslate() { emit monthNamesChanged(); }
+
 signals:
   void callbackChanged();
   void styleChanged();
   void typeChanged();
   void distanceChanged();
   void dateChanged();
+  void monthNamesChanged();
   void marksChanged();
   void submittingChanged();
   // The submit has read the laps: the page should close.

@@ -2,17 +2,24 @@
 // The entry form through the real scene in a window, with a fake backend and identity platform
 // on a clock the test moves: opened by the floating add button, what its lap fields let
 // through, a field made again showing its text, the marks after an add with empty fields, the
-// date sheet, the mask that takes a second press until the page has closed, and a refusal
+// date sheet and its wheels turned by hand (drag, flick, mouse wheel, keys), the month names in
+// a new language, the mask that takes a second press until the page has closed, and a refusal
 // reported after the page has gone.
 #include "fake_backend.h"
 #include "fakes.h"
 #include "overlay_host.h"
+#include "toolkit_localization.h"
+#include "translation_root.h"
 
 #include <mirlo/clock.h>
 
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickView>
 #include <QtTest/QtTest>
+
+#include <map>
+#include <memory>
+#include <optional>
 
 using namespace mirlo;
 using namespace std::chrono_literals;
@@ -24,18 +31,44 @@ const auto text = test::itemText;
 
 QString field(int lap, int part) { return QStringLiteral("lapField%1_%2").arg(lap).arg(part); }
 
+QPoint middleOf(QQuickItem* item) {
+  return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+qreal sceneMiddleY(QQuickItem* item) { return item->mapToScene(QPointF(0, item->height() / 2)).y(); }
+
+// The entry a wheel shows in its middle row.
+QQuickItem* shownEntry(QQuickItem* wheel) { return wheel->property("currentItem").value<QQuickItem*>(); }
+
+// The entry of a wheel under a point of the window.
+QQuickItem* entryAt(QQuickItem* wheel, QPoint point) {
+  QQuickItem* view = shownEntry(wheel)->parentItem();
+  const QPointF local = view->mapFromScene(point);
+  return view->childAt(local.x(), local.y());
+}
+
+// A wheel at rest with its entry in the middle row, not between two rows.
+bool atRest(QQuickItem* wheel) {
+  QQuickItem* entry = shownEntry(wheel);
+  return !wheel->property("moving").toBool() && entry &&
+         qAbs(sceneMiddleY(entry) - middleOf(wheel).y()) < 1;
+}
+
 }  // namespace
 
 class EntryUiTest : public QObject {
   Q_OBJECT
 
-  ManualClock clock_{QDateTime(QDate(2023, 9, 5), QTime(12, 0), Qt::UTC)};
+  // Every test starts on the same day.
+  std::optional<ManualClock> clock_;
   std::unique_ptr<ScopedClock> installed_;
   test::FakeBackend backend_;
   test::FakeTokens tokens_;
   std::unique_ptr<QQuickView> view_;
   QObject* form_ = nullptr;
   std::unique_ptr<QSignalSpy> renders_;
+  // Every turn of each wheel of the date sheet, by name.
+  std::map<QString, std::unique_ptr<QSignalSpy>> turns_;
 
   QQuickItem* root() { return view_->rootObject(); }
 
@@ -46,6 +79,26 @@ class EntryUiTest : public QObject {
     test::click(item);
     QTRY_VERIFY(item->hasActiveFocus());
     for (QChar c : typed) QTest::keyClick(view_.get(), c.toLatin1());
+  }
+
+  QQuickItem* wheel(const char* name) { return test::findItem(view_->contentItem(), name); }
+
+  // Opens the date sheet by its button and watches the wheels' turns.
+  void openDateSheet() {
+    test::click(find(root(), "dateButton"));
+    QTRY_VERIFY(root()->findChild<QObject*>("dateSheet")->property("opened").toBool());
+    for (const char* name : {"dayWheel", "monthWheel", "yearWheel"})
+      turns_[name] = std::make_unique<QSignalSpy>(wheel(name), SIGNAL(currentIndexChanged()));
+  }
+
+  // The day stored and the entries the wheels rest on.
+  void compareDay(const QString& day) {
+    QCOMPARE(text(find(root(), "dateButton")), day);
+    const QStringList parts = day.split('/');
+    QTRY_VERIFY(atRest(wheel("dayWheel")) && atRest(wheel("monthWheel")) && atRest(wheel("yearWheel")));
+    QCOMPARE(text(shownEntry(wheel("dayWheel"))), QString::number(parts[2].toInt()));
+    QCOMPARE(wheel("monthWheel")->property("currentIndex").toInt() + 1, parts[1].toInt());
+    QCOMPARE(text(shownEntry(wheel("yearWheel"))), parts[0]);
   }
 
   void setDistance(const char* distance) {
@@ -60,7 +113,8 @@ private slots:
   }
 
   void init() {
-    installed_ = std::make_unique<ScopedClock>(clock_);
+    clock_.emplace(QDateTime(QDate(2023, 9, 5), QTime(12, 0), Qt::UTC));
+    installed_ = std::make_unique<ScopedClock>(*clock_);
     tokens_.requests.automaticAnswer = "fresh";
     backend_.lists.automaticAnswer = R"({"data":[]})";
     backend_.adds.automaticAnswer = "Success";
@@ -76,11 +130,13 @@ private slots:
   }
 
   void cleanup() {
+    turns_.clear();
     renders_.reset();
     view_.reset();
-    clock_.advance(1h);
+    clock_->advance(1h);
     OverlayHost::instance().dismiss();
     installed_.reset();
+    clock_.reset();
   }
 
   void opensEmptyOnToday() {
@@ -145,20 +201,139 @@ private slots:
 
   // The sheet of wheels: a turn stores the day at once; a tap outside closes it.
   void theDateSheet() {
-    test::click(find(root(), "dateButton"));
-    QQuickItem* sheet = nullptr;
-    QTRY_VERIFY((sheet = test::findItem(root()->window()->contentItem(), "dayWheel")) && sheet->isVisible());
-    QObject* drawer = root()->findChild<QObject*>("dateSheet");
-    QTRY_VERIFY(drawer->property("opened").toBool());
-    QCOMPARE(test::findItem(root()->window()->contentItem(), "dayWheel")->property("currentIndex").toInt(), 4);
-    QCOMPARE(test::findItem(root()->window()->contentItem(), "monthWheel")->property("currentIndex").toInt(), 8);
-    test::findItem(root()->window()->contentItem(), "monthWheel")->setProperty("currentIndex", 1);
-    QCOMPARE(text(find(root(), "dateButton")), QStringLiteral("2023/02/05"));
-    test::findItem(root()->window()->contentItem(), "yearWheel")->setProperty("currentIndex", 24);
-    QCOMPARE(text(find(root(), "dateButton")), QStringLiteral("2024/02/05"));
+    openDateSheet();
+    compareDay("2023/09/05");
+    test::turnMouseWheel(view_.get(), middleOf(wheel("monthWheel")), 120);
+    QCOMPARE(text(find(root(), "dateButton")), QStringLiteral("2023/08/05"));
+    test::turnMouseWheel(view_.get(), middleOf(wheel("yearWheel")), -120);
+    QCOMPARE(text(find(root(), "dateButton")), QStringLiteral("2024/08/05"));
     QTest::mouseClick(view_.get(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 100));
-    QTRY_VERIFY(!drawer->property("visible").toBool());
-    QCOMPARE(text(find(root(), "dateButton")), QStringLiteral("2024/02/05"));
+    QTRY_VERIFY(!root()->findChild<QObject*>("dateSheet")->property("visible").toBool());
+    QCOMPARE(text(find(root(), "dateButton")), QStringLiteral("2024/08/05"));
+  }
+
+  // A wheel dragged slowly stays under the pointer, row for row, and rests on the nearest row
+  // when let go; flicked, it turns on after the release and comes to rest on a row. The day is
+  // stored at every row, and the other wheels stay where they are.
+  void aWheelTurnedByHand_data() {
+    QTest::addColumn<int>("by");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<int>("stepMs");
+    QTest::addColumn<int>("restMs");
+    QTest::addColumn<QString>("day");  // empty: a flick, wherever it ends
+    // Rows are 52 high; the first 12 px pick the wheel up.
+    QTest::newRow("slow drag up") << -150 << 25 << 16 << 100 << "2023/09/08";
+    QTest::newRow("slow drag down") << 150 << 25 << 16 << 100 << "2023/09/02";
+    QTest::newRow("flick up") << -150 << 10 << 5 << 1 << QString();
+    QTest::newRow("flick down") << 150 << 10 << 5 << 1 << QString();
+  }
+
+  void aWheelTurnedByHand() {
+    QFETCH(int, by);
+    QFETCH(int, steps);
+    QFETCH(int, stepMs);
+    QFETCH(int, restMs);
+    QFETCH(QString, day);
+    openDateSheet();
+    QQuickItem* dayWheel = wheel("dayWheel");
+    // Across the wheel's middle, so that the pointer stays in the window.
+    const QPoint start = middleOf(dayWheel) - QPoint(0, by / 2);
+    QPointer<QQuickItem> held = entryAt(dayWheel, start);
+    QVERIFY(held);
+    int step = 0;
+    qreal pointerY = start.y(), heldY = sceneMiddleY(held), slip = 0;
+    bool turning = false;
+    test::drag(view_.get(), start, QPoint(0, by), steps, stepMs, restMs, [&] {
+      const qreal nextPointerY = start.y() + qreal(by) * ++step / steps;
+      if (!held) return;
+      if (turning) slip = qMax(slip, qAbs((sceneMiddleY(held) - heldY) - (nextPointerY - pointerY)));
+      turning = dayWheel->property("moving").toBool();
+      pointerY = nextPointerY;
+      heldY = sceneMiddleY(held);
+    });
+    QVERIFY2(held, "the wheel dropped the entry under the pointer");
+    QVERIFY(turning);
+    QVERIFY2(slip < 0.5, qPrintable(QStringLiteral("the wheel slipped %1 px from the pointer").arg(slip)));
+    const qsizetype rowsWhileHeld = turns_["dayWheel"]->size();
+    QTRY_VERIFY_WITH_TIMEOUT(atRest(dayWheel), 10000);
+    const QString stored = text(find(root(), "dateButton"));
+    if (day.isEmpty()) {
+      QVERIFY2(turns_["dayWheel"]->size() >= rowsWhileHeld + 2, "the flick stopped at the release");
+      day = stored;
+    }
+    QCOMPARE(stored.section('/', 0, 1), QStringLiteral("2023/09"));
+    compareDay(day);
+    QCOMPARE(turns_["monthWheel"]->size(), 0);
+    QCOMPARE(turns_["yearWheel"]->size(), 0);
+  }
+
+  // One row for each notch of the mouse wheel, whatever the notches are made of.
+  void mouseWheelNotches_data() {
+    QTest::addColumn<QList<int>>("turns");
+    QTest::addColumn<QString>("day");
+    QTest::newRow("three notches towards the user") << QList<int>{-120, -120, -120} << "2023/09/08";
+    QTest::newRow("three notches away") << QList<int>{120, 120, 120} << "2023/09/02";
+    QTest::newRow("half notches") << QList<int>{-60, -60, -60, -60, -60} << "2023/09/07";
+    QTest::newRow("a half notch back") << QList<int>{-60, 60, -60, -120} << "2023/09/06";
+  }
+
+  void mouseWheelNotches() {
+    QFETCH(QList<int>, turns);
+    QFETCH(QString, day);
+    openDateSheet();
+    for (int angleDelta : turns)
+      test::turnMouseWheel(view_.get(), middleOf(wheel("dayWheel")), angleDelta);
+    compareDay(day);
+    QCOMPARE(turns_["monthWheel"]->size(), 0);
+  }
+
+  // Up and Down turn the wheel that Tab has brought the keys to.
+  void keysTurnTheFocusedWheel() {
+    openDateSheet();
+    for (int tab = 0; tab < 4 && !wheel("dayWheel")->hasActiveFocus(); ++tab)
+      QTest::keyClick(view_.get(), Qt::Key_Tab);
+    QVERIFY(wheel("dayWheel")->hasActiveFocus());
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) QTest::keyClick(view_.get(), key);
+    compareDay("2023/09/06");
+    QTest::keyClick(view_.get(), Qt::Key_Tab);
+    QVERIFY(wheel("monthWheel")->hasActiveFocus());
+    QTest::keyClick(view_.get(), Qt::Key_Up);
+    compareDay("2023/08/06");
+    QCOMPARE(turns_["yearWheel"]->size(), 0);
+  }
+
+  // A day the month lacks: the day wheel turns back to the month's last day, whether the day
+  // wheel went past it or another wheel took the day away.
+  void aDayTheMonthLacks() {
+    openDateSheet();
+    const QPoint day = middleOf(wheel("dayWheel"));
+    const QPoint month = middleOf(wheel("monthWheel"));
+    test::turnMouseWheel(view_.get(), month, -120);
+    for (int notch = 0; notch < 5; ++notch) test::turnMouseWheel(view_.get(), day, 120);
+    compareDay("2023/10/31");
+    test::turnMouseWheel(view_.get(), month, 120);
+    compareDay("2023/09/30");
+    test::turnMouseWheel(view_.get(), day, -120);
+    compareDay("2023/09/30");
+    test::drag(view_.get(), day, QPoint(0, -60), 10, 16, 100);
+    compareDay("2023/09/30");
+    QCOMPARE(turns_["yearWheel"]->size(), 0);
+  }
+
+  // The month names follow a new language while the form is open, as the toolkit's texts do.
+  void monthNamesInANewLanguage() {
+    openDateSheet();
+    TranslationProvider& provider = TranslationRoot::provider();
+    Translations* before = provider.translations();
+    const QString september = text(shownEntry(wheel("monthWheel")));
+    QCOMPARE(september, ToolkitLocalization::instance().locale().standaloneMonthName(9));
+    provider.publish(LocaleSettings::instance().translations(
+        before->locale() == AppLocale::ja ? AppLocale::es : AppLocale::ja));
+    const QString other = ToolkitLocalization::instance().locale().standaloneMonthName(9);
+    QVERIFY(other != september);
+    QCOMPARE(text(shownEntry(wheel("monthWheel"))), other);
+    provider.publish(before);
+    QCOMPARE(text(shownEntry(wheel("monthWheel"))), september);
   }
 
   // The loading mask takes a second press; the page closes after 5 + 2 s and the success toast
@@ -174,10 +349,10 @@ private slots:
     QTRY_VERIFY(OverlayHost::instance().blocking());
     test::click(add);
     test::click(find(root(), "closePageButton"));
-    clock_.advance(6999ms);
+    clock_->advance(6999ms);
     QCOMPARE(presses.size(), 1);
     QVERIFY(test::findItem(root(), "dataAddPart"));
-    clock_.advance(1ms);
+    clock_->advance(1ms);
     QTRY_VERIFY(!test::findItem(root(), "dataAddPart"));
     QCOMPARE(tokens_.forcedRefreshes.count(true), 1);
     QCOMPARE(backend_.addCalls.size(), 1);
@@ -196,10 +371,10 @@ private slots:
     typeInto(field(0, 2), "5");
     const int renders = renders_->size();
     test::click(find(root(), "addRecordButton"));
-    clock_.advance(7s);
+    clock_->advance(7s);
     QTRY_VERIFY(!test::findItem(root(), "dataAddPart"));
     QCOMPARE(renders_->size(), renders);
-    clock_.advance(2s);
+    clock_->advance(2s);
     QCOMPARE(OverlayHost::instance().kind(), OverlayHost::Kind::Error);
     QCOMPARE(text(find(root(), "toastText")), QStringLiteral("Invaild number"));
     QCOMPARE(renders_->size(), renders + 1);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The personal page, a card and the detail page through the real scene in a window, with a fake
 // backend and identity platform: the tabs with their cards in order, pull-to-refresh, the error
-// display's retry, opening a swim, its points and laps, and delete closing the page.
+// display's retry, opening a swim, its points, layout and laps, and delete closing the page.
 #include "fake_backend.h"
 #include "fakes.h"
 #include "sample_swims.h"
@@ -122,6 +122,11 @@ private slots:
     QCOMPARE(backend_.pointsCalls.last(), (QVariantList{"01", 100, 65.57}));
 
     QTRY_VERIFY(!find(root(), "navigator")->property("busy").toBool());
+    // A gap of 20 between the date, stroke and kind and the lap table's title, measured once
+    // the page has come in.
+    QQuickItem* facts = find(root(), "detailFacts");
+    const qreal factsEnd = facts->mapToScene(QPointF(0, facts->height())).y();
+    QCOMPARE(find(root(), "lapTitle")->mapToScene(QPointF()).y() - factsEnd, 20.0);
     test::click(find(root(), "deleteButton"));
     QTRY_COMPARE(backend_.deleteCalls.size(), 1);
     QCOMPARE(backend_.deleteCalls.first(), (QStringList{"token", "race-100-free"}));
