@@ -29,7 +29,8 @@ std::optional<mirlo::RecordRow> rowByQt(const QJsonValue& value) {
     return std::nullopt;
   mirlo::RecordRow row;
   for (const QJsonValue time : positions.at(4).toArray()) {
-    if (!time.isDouble() || time.toDouble() < 0) return std::nullopt;
+    // A time past 10^11 s is no swim (the service takes under a billion minutes).
+    if (!time.isDouble() || !(time.toDouble() >= 0 && time.toDouble() <= 1e11)) return std::nullopt;
     row.splitTimes.append(time.toDouble());
   }
   if (row.splitTimes.isEmpty()) return std::nullopt;
