@@ -134,10 +134,19 @@ private slots:
   void acceptingResumesAfterRunningOutOfDescriptors() {
     ServiceProcess service;
     QVERIFY2(startPoints(service, {}), qPrintable(service.output()));
-    // Leave the running service room for two more descriptors, then crowd it.
     const auto pid = static_cast<pid_t>(service.processId());
     const QString descriptors = QStringLiteral("/proc/%1/fd").arg(pid);
-    const auto open = QDir(descriptors).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
+    const auto openNow = [&] {
+      return QDir(descriptors).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
+    };
+    // One connection's whole life first, and its descriptor given back. In a sanitizer build
+    // this also lets the sanitizer learn the guard's type while it can still open the pipe it
+    // checks memory with; out of descriptors it would take its own failure for a bad object.
+    const auto idle = openNow();
+    QCOMPARE(statusOnNewConnection(service), 200);
+    QTRY_COMPARE(openNow(), idle);
+    // Leave the running service room for two more descriptors, then crowd it.
+    const auto open = openNow();
     QVERIFY(open > 0);
     rlimit previous{};
     QVERIFY(prlimit(pid, RLIMIT_NOFILE, nullptr, &previous) == 0);
@@ -157,7 +166,7 @@ private slots:
       connection.close();
     QVERIFY(prlimit(pid, RLIMIT_NOFILE, &previous, nullptr) == 0);
     // Descriptors are free again: new connections are taken without anyone's help.
-    QCOMPARE(statusOnceServed(service), 200);
+    QVERIFY2(statusOnceServed(service) == 200, qPrintable(service.output()));
   }
 
   void slowRequestsAreCutOff_data() {
