@@ -4,24 +4,39 @@
 #include <qcoro/qcorosignal.h>
 #include <qt6keychain/keychain.h>
 
+#include <memory>
+
 namespace mirlo {
 namespace {
-// The job deletes itself after finished(); the coroutine resumes from that signal.
+// Keychain jobs are deleted with deleteLater() by their caller once read, never by themselves:
+// the coroutine resumes from a call queued on the job, and a job that deletes itself after
+// finished() can be gone before that call is delivered (a pass over deferred deletions alone,
+// as QTest::qWait and parts of Qt run, comes first), leaving the caller waiting forever.
+struct DeleteLater {
+  void operator()(QObject* object) const { object->deleteLater(); }
+};
 template <typename Job>
-QCoro::Task<Job*> runJob(Job* job) {
-  job->setAutoDelete(true);
-  job->start();
-  co_await qCoro(static_cast<QKeychain::Job*>(job), &QKeychain::Job::finished);
-  co_return job;
+using JobPtr = std::unique_ptr<Job, DeleteLater>;
+
+template <typename Job>
+JobPtr<Job> makeJob(const QString& service, const QString& key) {
+  JobPtr<Job> job(new Job(service));
+  job->setAutoDelete(false);
+  job->setKey(key);
+  return job;
+}
+
+QCoro::Task<> run(QKeychain::Job& job) {
+  job.start();
+  co_await qCoro(&job, &QKeychain::Job::finished);
 }
 }  // namespace
 
 SecretStore::SecretStore(QString service) : service_(std::move(service)) {}
 
 QCoro::Task<SecretStore::ReadResult> SecretStore::read(QString key) const {
-  auto* job = new QKeychain::ReadPasswordJob(service_);
-  job->setKey(key);
-  co_await runJob(job);
+  const auto job = makeJob<QKeychain::ReadPasswordJob>(service_, key);
+  co_await run(*job);
   switch (job->error()) {
     case QKeychain::NoError:
       co_return ReadResult{Status::Ok, job->binaryData(), {}};
@@ -33,18 +48,16 @@ QCoro::Task<SecretStore::ReadResult> SecretStore::read(QString key) const {
 }
 
 QCoro::Task<std::optional<QString>> SecretStore::write(QString key, QByteArray secret) const {
-  auto* job = new QKeychain::WritePasswordJob(service_);
-  job->setKey(key);
+  const auto job = makeJob<QKeychain::WritePasswordJob>(service_, key);
   job->setBinaryData(secret);
-  co_await runJob(job);
+  co_await run(*job);
   if (job->error() != QKeychain::NoError) co_return job->errorString();
   co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<QString>> SecretStore::remove(QString key) const {
-  auto* job = new QKeychain::DeletePasswordJob(service_);
-  job->setKey(key);
-  co_await runJob(job);
+  const auto job = makeJob<QKeychain::DeletePasswordJob>(service_, key);
+  co_await run(*job);
   if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound) {
     co_return job->errorString();
   }

@@ -25,6 +25,28 @@ private slots:
     // Removing what is not there is not an error.
     QCOMPARE(QCoro::waitFor(store.remove("alice")), std::nullopt);
   }
+
+  // An event loop may run a pass over deferred deletions on its own between two passes over
+  // posted events (QTest::qWait does, and so can Qt's own code): a keychain job deleted in such a
+  // pass before its queued answer is delivered left the caller waiting forever.
+  void everyOperationEndsWhateverTheEventLoopDoes() {
+    const mirlo::SecretStore store(QStringLiteral("mirlo.test.%1").arg(QCoreApplication::applicationPid()));
+    const auto finishes = [](auto task) {
+      bool done = false;
+      auto waiting = task.then([&done](auto) { done = true; });
+      QDeadlineTimer deadline(10'000);
+      while (!done && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      }
+      return done;
+    };
+    for (int round = 0; round < 5; ++round) {
+      QVERIFY(finishes(store.write("carol", "secret")));
+      QVERIFY(finishes(store.read("carol")));
+      QVERIFY(finishes(store.remove("carol")));
+    }
+  }
 };
 
 QTEST_GUILESS_MAIN(SecretStoreTest)
