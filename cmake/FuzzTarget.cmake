@@ -6,14 +6,14 @@
 #   mirlo_fuzz_target(NAME CORPUS folder SOURCES source... [LIBRARIES library...])
 # builds fuzz_NAME from fuzz_NAME.cpp and the sources, and registers the test fuzz.NAME.
 include_guard(GLOBAL)
-set(MIRLO_FUZZ_SANITIZERS -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
 set(fuzz_run_seconds 60 CACHE STRING "How long each fuzz target runs in the suite")
 
 function(mirlo_fuzz_target name)
   cmake_parse_arguments(PARSE_ARGV 1 fuzz "" "CORPUS" "SOURCES;LIBRARIES")
+  set(sanitizers -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
   add_executable(fuzz_${name} fuzz_${name}.cpp ${fuzz_SOURCES})
-  target_compile_options(fuzz_${name} PRIVATE ${MIRLO_FUZZ_SANITIZERS})
-  target_link_options(fuzz_${name} PRIVATE ${MIRLO_FUZZ_SANITIZERS})
+  target_compile_options(fuzz_${name} PRIVATE ${sanitizers})
+  target_link_options(fuzz_${name} PRIVATE ${sanitizers})
   target_link_libraries(fuzz_${name} PRIVATE ${fuzz_LIBRARIES})
   set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set(scratch ${CMAKE_CURRENT_BINARY_DIR}/corpus-${name})
