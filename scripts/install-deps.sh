@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building, running and testing need on a fresh Debian 12 machine (as root):
 # the Debian packages listed under scripts/packages/ and the pinned npm packages of each
-# development-stack server.
+# development-stack server and of the FIT test tool (fit/tool).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,7 +18,8 @@ if ((${#missing[@]})); then
   apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-# The development stack's servers run on Node.js: Debian 12's own (18) or a newer one.
+# The development stack's servers and the FIT test tool run on Node.js: Debian 12's own (18)
+# or a newer one.
 if ! command -v npm >/dev/null; then
   apt-get update -q && apt-get install -y -q --no-install-recommends nodejs npm
 fi
@@ -30,7 +31,7 @@ if ((node_major < required_node_major)); then
   exit 1
 fi
 
-for lockfile in devstack/*/package-lock.json; do
+for lockfile in devstack/*/package-lock.json fit/tool/package-lock.json; do
   [ -e "$lockfile" ] || continue
   folder=$(dirname "$lockfile")
   stamp="$folder/node_modules/.installed-lock"

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reads a FIT activity file into a PoolSwim, or refuses it with the reason and a message for
+// the debug log. Whatever the bytes, nothing is read outside them.
+#pragma once
+
+#include <mirlo/fit/pool_swim.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <variant>
+
+namespace mirlo::fit {
+
+// A day of swimming with the watch recording once a second stays well under 2 MiB; a file past
+// this is no pool swim (a video picked by mistake), and is not read into memory at all.
+inline constexpr std::uintmax_t kMaxFileSize = 16 * 1024 * 1024;
+
+struct Refusal {
+  enum class Reason {
+    unreadable,      // the file cannot be opened or read
+    tooLarge,        // over kMaxFileSize
+    notFit,          // no FIT file header
+    headerChecksum,  // the header's CRC does not match it
+    truncated,       // shorter than its header says
+    trailingData,    // bytes after the file's CRC
+    fileChecksum,    // the file's CRC does not match its contents
+    malformed,       // the records inside cannot be read as FIT
+  };
+  Reason reason;
+  std::string message;
+};
+
+using ReadResult = std::variant<PoolSwim, Refusal>;
+
+ReadResult readPoolSwim(std::span<const std::uint8_t> bytes);
+ReadResult readPoolSwimFile(const std::filesystem::path& path);
+
+}  // namespace mirlo::fit

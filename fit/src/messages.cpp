@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "messages.h"
+
+#include <limits>
+#include <type_traits>
+
+namespace mirlo::fit {
+namespace {
+
+// Global message numbers.
+constexpr std::uint16_t kFileId = 0;
+constexpr std::uint16_t kSession = 18;
+constexpr std::uint16_t kLap = 19;
+constexpr std::uint16_t kActivity = 34;
+constexpr std::uint16_t kLength = 101;
+
+constexpr std::uint8_t kMessageIndex = 254;
+// Times are stored in milliseconds, distances in centimetres.
+constexpr double kTimeScale = 1000;
+constexpr double kDistanceScale = 100;
+
+// A value outside the profile's type for the field is no value of it.
+template <class T>
+std::optional<T> whole(const DataMessage& message, std::uint8_t field) {
+  const std::optional<std::int64_t> value = message.integer(field);
+  if (!value || *value < std::numeric_limits<T>::min() || *value > std::numeric_limits<T>::max()) return std::nullopt;
+  return static_cast<T>(*value);
+}
+
+template <class E>
+std::optional<E> enumeration(const DataMessage& message, std::uint8_t field) {
+  const auto value = whole<std::underlying_type_t<E>>(message, field);
+  if (!value) return std::nullopt;
+  return static_cast<E>(*value);
+}
+
+template <class T>
+std::optional<double> scaled(const DataMessage& message, std::uint8_t field, double scale) {
+  const std::optional<T> value = whole<T>(message, field);
+  if (!value) return std::nullopt;
+  return *value / scale;
+}
+
+std::optional<FitTime> time(const DataMessage& message, std::uint8_t field) {
+  const auto value = whole<std::uint32_t>(message, field);
+  if (!value) return std::nullopt;
+  return FitTime{*value};
+}
+
+std::optional<FitTime> timestamp(const DataMessage& message) {
+  const std::optional<std::uint32_t> value = message.timestamp();
+  if (!value) return std::nullopt;
+  return FitTime{*value};
+}
+
+FileInfo fileInfo(const DataMessage& m) {
+  return {.type = enumeration<FileType>(m, 0),
+          .manufacturer = whole<std::uint16_t>(m, 1),
+          .product = whole<std::uint16_t>(m, 2),
+          .serialNumber = whole<std::uint32_t>(m, 3),
+          .timeCreated = time(m, 4)};
+}
+
+Session session(const DataMessage& m) {
+  return {.timestamp = timestamp(m),
+          .startTime = time(m, 2),
+          .sport = enumeration<Sport>(m, 5),
+          .subSport = enumeration<SubSport>(m, 6),
+          .totalElapsedTime = scaled<std::uint32_t>(m, 7, kTimeScale),
+          .totalTimerTime = scaled<std::uint32_t>(m, 8, kTimeScale),
+          .totalDistance = scaled<std::uint32_t>(m, 9, kDistanceScale),
+          .poolLength = scaled<std::uint16_t>(m, 44, kDistanceScale),
+          .poolLengthUnit = enumeration<DisplayMeasure>(m, 46),
+          .numLaps = whole<std::uint16_t>(m, 26),
+          .numActiveLengths = whole<std::uint16_t>(m, 47)};
+}
+
+Lap lap(const DataMessage& m) {
+  return {.messageIndex = whole<std::uint16_t>(m, kMessageIndex),
+          .timestamp = timestamp(m),
+          .startTime = time(m, 2),
+          .totalElapsedTime = scaled<std::uint32_t>(m, 7, kTimeScale),
+          .totalTimerTime = scaled<std::uint32_t>(m, 8, kTimeScale),
+          .totalDistance = scaled<std::uint32_t>(m, 9, kDistanceScale),
+          .totalCycles = whole<std::uint32_t>(m, 10),
+          .firstLengthIndex = whole<std::uint16_t>(m, 35),
+          .numLengths = whole<std::uint16_t>(m, 32),
+          .numActiveLengths = whole<std::uint16_t>(m, 40),
+          .swimStroke = enumeration<SwimStroke>(m, 38)};
+}
+
+Length length(const DataMessage& m) {
+  return {.messageIndex = whole<std::uint16_t>(m, kMessageIndex),
+          .timestamp = timestamp(m),
+          .startTime = time(m, 2),
+          .totalElapsedTime = scaled<std::uint32_t>(m, 3, kTimeScale),
+          .totalTimerTime = scaled<std::uint32_t>(m, 4, kTimeScale),
+          .lengthType = enumeration<LengthType>(m, 12),
+          .swimStroke = enumeration<SwimStroke>(m, 7),
+          .totalStrokes = whole<std::uint16_t>(m, 5)};
+}
+
+Activity activity(const DataMessage& m) {
+  return {.timestamp = timestamp(m),
+          .localTimestamp = whole<std::uint32_t>(m, 5),
+          .totalTimerTime = scaled<std::uint32_t>(m, 0, kTimeScale),
+          .numSessions = whole<std::uint16_t>(m, 1)};
+}
+
+}  // namespace
+
+void addMessage(const DataMessage& message, PoolSwim& swim) {
+  switch (message.global()) {
+    case kFileId:
+      if (!swim.file) swim.file = fileInfo(message);
+      break;
+    case kSession:
+      swim.sessions.push_back(session(message));
+      break;
+    case kLap:
+      swim.laps.push_back(lap(message));
+      break;
+    case kLength:
+      swim.lengths.push_back(length(message));
+      break;
+    case kActivity:
+      if (!swim.activity) swim.activity = activity(message);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace mirlo::fit

@@ -1,0 +1,206 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The reader's refusals of what it cannot read, its reading of files, and round trips of the
+// fixtures through our test writer in every way a watch may write them.
+#include "pool_swim_writer.h"
+
+#include <mirlo/fit/reader.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QtTest>
+
+#include <fstream>
+
+using namespace mirlo::fit;
+using Reason = Refusal::Reason;
+using Bytes = std::vector<std::uint8_t>;
+using mirlo::fit::test::FitWriter;
+using mirlo::fit::test::WriteOptions;
+
+Q_DECLARE_METATYPE(Bytes)
+Q_DECLARE_METATYPE(Reason)
+Q_DECLARE_METATYPE(WriteOptions)
+Q_DECLARE_METATYPE(std::optional<Activity>)
+Q_DECLARE_METATYPE(std::optional<std::chrono::seconds>)
+
+namespace {
+
+const QDir kFixtures(QStringLiteral(MIRLO_FIT_FIXTURES));
+const QStringList kSwims{"race_50m_200_free.fit",       "practice_25m_8x100_missed_turn.fit",
+                         "yards_25_2x100_breast.fit",    "extra_length_25m_100_free.fit",
+                         "drill_25m.fit",                "butterfly_25m_4x50_compressed_times.fit"};
+
+Bytes fixture(const QString& name) {
+  QFile file(kFixtures.filePath(name));
+  if (!file.open(QIODevice::ReadOnly)) qFatal("no fixture %s", qPrintable(name));
+  const QByteArray bytes = file.readAll();
+  return Bytes(bytes.begin(), bytes.end());
+}
+
+Bytes flipped(Bytes bytes, std::size_t at) {
+  bytes.at(at) ^= 0x10;
+  return bytes;
+}
+
+Bytes records(const std::function<void(FitWriter&)>& write) {
+  FitWriter writer;
+  write(writer);
+  return writer.file();
+}
+
+PoolSwim swimOf(const ReadResult& read) {
+  if (const auto* refusal = std::get_if<Refusal>(&read)) qFatal("refused: %s", refusal->message.c_str());
+  return std::get<PoolSwim>(read);
+}
+
+// What a check that expects a swim says when the file was refused.
+std::string why(const ReadResult& read) {
+  const auto* refusal = std::get_if<Refusal>(&read);
+  return refusal ? refusal->message : std::string("read");
+}
+
+}  // namespace
+
+class FitReaderTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void refusals_data() {
+    using mirlo::fit::test::kUint16;
+    QTest::addColumn<Bytes>("bytes");
+    QTest::addColumn<Reason>("reason");
+    const Bytes race = fixture("race_50m_200_free.fit");
+    const std::string text = "Monday: 8 x 100 free, 20 s rest";
+
+    QTest::newRow("empty") << Bytes{} << Reason::notFit;
+    QTest::newRow("a text file") << Bytes(text.begin(), text.end()) << Reason::notFit;
+    QTest::newRow("over 16 MiB") << Bytes(kMaxFileSize + 1, 0) << Reason::tooLarge;
+    QTest::newRow("header's CRC wrong") << flipped(race, 12) << Reason::headerChecksum;
+    QTest::newRow("header's data size wrong") << flipped(race, 4) << Reason::headerChecksum;
+    QTest::newRow("a byte of a length wrong") << flipped(race, race.size() / 2) << Reason::fileChecksum;
+    QTest::newRow("file's CRC wrong") << flipped(race, race.size() - 1) << Reason::fileChecksum;
+    QTest::newRow("cut in the header") << Bytes(race.begin(), race.begin() + 13) << Reason::truncated;
+    QTest::newRow("cut short (fixture)") << fixture("truncated_practice.fit") << Reason::truncated;
+    QTest::newRow("cut before its CRC") << Bytes(race.begin(), race.end() - 1) << Reason::truncated;
+    Bytes longer = race;
+    longer.push_back(0);
+    QTest::newRow("a byte after the end") << longer << Reason::trailingData;
+
+    QTest::newRow("field larger than the message") << records([](FitWriter& fit) {
+      fit.define(0, 101, {{5, 200, kUint16}});
+      fit.raw({0x00, 0x10, 0x00});
+    }) << Reason::malformed;
+    QTest::newRow("data before any definition") << records([](FitWriter& fit) {
+      fit.raw({0x03, 0x10, 0x00});
+    }) << Reason::malformed;
+    QTest::newRow("data of another local type") << records([](FitWriter& fit) {
+      fit.define(0, 101, {{5, 2, kUint16}});
+      fit.raw({0x01, 0x10, 0x00});
+    }) << Reason::malformed;
+    QTest::newRow("compressed time of an undefined type") << records([](FitWriter& fit) {
+      fit.define(0, 101, {{5, 2, kUint16}});
+      fit.raw({0xA5, 0x10, 0x00});
+    }) << Reason::malformed;
+    QTest::newRow("definition cut off") << records([](FitWriter& fit) { fit.raw({0x40, 0, 0, 101, 0, 2, 5, 2}); })
+                                        << Reason::malformed;
+    QTest::newRow("developer fields cut off") << records([](FitWriter& fit) {
+      fit.raw({0x60, 0, 0, 101, 0, 1, 5, 2, 0x84, 2, 0, 4});
+    }) << Reason::malformed;
+    QTest::newRow("unknown base type") << records([](FitWriter& fit) { fit.define(0, 101, {{5, 2, 0x91}}); })
+                                       << Reason::malformed;
+    QTest::newRow("unknown byte order") << records([](FitWriter& fit) { fit.raw({0x40, 0, 2, 101, 0, 0}); })
+                                        << Reason::malformed;
+  }
+
+  void refusals() {
+    QFETCH(Bytes, bytes);
+    QFETCH(Reason, reason);
+    const ReadResult read = readPoolSwim(bytes);
+    QVERIFY(std::holds_alternative<Refusal>(read));
+    const Refusal& refusal = std::get<Refusal>(read);
+    qInfo("%s", refusal.message.c_str());
+    QCOMPARE(refusal.reason, reason);
+    QVERIFY(!refusal.message.empty());
+  }
+
+  void roundTrip_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<WriteOptions>("options");
+    WriteOptions bigEndian;
+    bigEndian.bigEndian.fill(true);
+    WriteOptions sharedType;
+    sharedType.localType.fill(1);  // defined anew at every change of message
+    // Lengths one after the other, most of them less than 32 s apart.
+    const WriteOptions compressed{.compressedLengthTimes = true};
+    // Every kind in turn, records among them: the time that compressed headers count from moves.
+    WriteOptions interleaved{.compressedLengthTimes = true, .recordTimes = {FitTime{0}, FitTime{1'000'000'000}}};
+    interleaved.pickNext = [turn = std::size_t{0}](std::size_t waiting) mutable { return turn++ % waiting; };
+    const std::vector<std::pair<const char*, WriteOptions>> ways{
+        {"as written", {}},
+        {"big-endian", bigEndian},
+        {"compressed times", compressed},
+        {"interleaved", interleaved},
+        {"developer fields", {.developerBytes = 3}},
+        {"invalid values written", {.absentAsInvalid = true}},
+        {"12-byte header", {.header = {.shortHeader = true}}},
+        {"header without CRC", {.header = {.leaveOutHeaderCrc = true}}},
+        {"one local type", sharedType},
+    };
+    for (const QString& swim : kSwims)
+      for (const auto& [way, options] : ways)
+        QTest::addRow("%s, %s", qPrintable(swim), way) << swim << options;
+  }
+
+  void roundTrip() {
+    QFETCH(QString, name);
+    QFETCH(WriteOptions, options);
+    const PoolSwim swim = swimOf(readPoolSwim(fixture(name)));
+    QVERIFY(!swim.lengths.empty());
+    const ReadResult read = readPoolSwim(mirlo::fit::test::writePoolSwim(swim, options));
+    QVERIFY2(std::holds_alternative<PoolSwim>(read), why(read).c_str());
+    QVERIFY(std::get<PoolSwim>(read) == swim);
+  }
+
+  void files() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const auto reason = [](const QString& path) {
+      const ReadResult read = readPoolSwimFile(path.toStdString());
+      return std::holds_alternative<Refusal>(read) ? std::optional(std::get<Refusal>(read).reason) : std::nullopt;
+    };
+    QCOMPARE(reason(folder.filePath("missing.fit")), std::optional(Reason::unreadable));
+    QCOMPARE(reason(folder.path()), std::optional(Reason::unreadable));
+    // Sparse: refused by its size, before any of it is read.
+    const QString huge = folder.filePath("huge.fit");
+    std::ofstream(huge.toStdString()).close();
+    std::filesystem::resize_file(huge.toStdString(), 1024 * 1024 * 1024);
+    QCOMPARE(reason(huge), std::optional(Reason::tooLarge));
+    const QString race = kFixtures.filePath("race_50m_200_free.fit");
+    QVERIFY(swimOf(readPoolSwimFile(race.toStdString())) == swimOf(readPoolSwim(fixture("race_50m_200_free.fit"))));
+  }
+
+  void localTimeOffset_data() {
+    QTest::addColumn<std::optional<Activity>>("activity");
+    QTest::addColumn<std::optional<std::chrono::seconds>>("offset");
+    const FitTime noon{1'084'622'400};
+    QTest::newRow("east") << std::optional(Activity{.timestamp = noon, .localTimestamp = noon.sinceFitEpoch + 32'400})
+                          << std::optional(std::chrono::seconds{32'400});
+    QTest::newRow("west") << std::optional(Activity{.timestamp = noon, .localTimestamp = noon.sinceFitEpoch - 18'000})
+                          << std::optional(std::chrono::seconds{-18'000});
+    QTest::newRow("no local time") << std::optional(Activity{.timestamp = noon})
+                                   << std::optional<std::chrono::seconds>();
+    QTest::newRow("no time") << std::optional(Activity{.localTimestamp = noon.sinceFitEpoch})
+                             << std::optional<std::chrono::seconds>();
+    QTest::newRow("no activity") << std::optional<Activity>() << std::optional<std::chrono::seconds>();
+  }
+
+  void localTimeOffset() {
+    QFETCH(std::optional<Activity>, activity);
+    QFETCH(std::optional<std::chrono::seconds>, offset);
+    QCOMPARE((PoolSwim{.activity = activity}.localTimeOffset()), offset);
+  }
+};
+
+QTEST_GUILESS_MAIN(FitReaderTest)
+#include "tst_fit_reader.moc"
