@@ -72,6 +72,17 @@ const swims = {
       { lengths: [free(19.9, 15), free(21.3, 17)] },
     ],
   },
+  // 25 m pool, 100 m individual medley (butterfly, backstroke, breaststroke, freestyle) in the
+  // evening in Los Angeles (UTC−7: the local date is the day before the UTC one), a rest, then
+  // 100 m of the same four strokes in the reverse order: mixed strokes that are no medley.
+  im_25m_100_and_reverse: {
+    start: "2024-08-21T02:10:00Z", localOffset: -7 * 3600, poolLength: 25, product: 17,
+    parts: [
+      { lengths: [[16.2, 11, "butterfly"], [19.05, 14, "backstroke"], [22.4, 9, "breaststroke"], [17.6, 15, "freestyle"]] },
+      { rest: 40 },
+      { lengths: [[15.9, 14, "freestyle"], [22.8, 9, "breaststroke"], [19.3, 14, "backstroke"], [17.1, 11, "butterfly"]] },
+    ],
+  },
   // 25 m pool, 4 × 50 m butterfly on short rest in Sydney (UTC+10): every message less than
   // 32 s after the one before, as compressed timestamps need.
   butterfly_25m_4x50: {
@@ -243,6 +254,7 @@ const fixtures = {
   }),
   "extra_length_25m_100_free.fit": writeWithSdk(swimMessages(swims.extra_length_25m_100_free)),
   "drill_25m.fit": writeWithSdk(swimMessages(swims.drill_25m)),
+  "im_25m_100_and_reverse.fit": writeWithSdk(swimMessages(swims.im_25m_100_and_reverse)),
   // The maker's decoder stops at compressed-timestamp headers: dump.mjs reads the twin with
   // full timestamps in their place.
   "butterfly_25m_4x50_compressed_times.fit": writeByHand(swimMessages(swims.butterfly_25m_4x50), { compressedLengths: true }),
