@@ -9,11 +9,14 @@
 #include <mirlo/clock.h>
 #include <mirlo/translations/locale_settings.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QLocale>
 #include <QtCore/QPointer>
+#include <QtCore/QStandardPaths>
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace mirlo {
 namespace {
@@ -61,6 +64,8 @@ void DataAddPartState::setCallback(const QJSValue& callback) {
 void DataAddPartState::setCallback(std::function<void()> callback) { callback_ = std::move(callback); }
 
 void DataAddPartState::setStyle(const QString& style) {
+  // The swimmer's pick answers an import's note, even when it is the stroke the form had.
+  if (std::exchange(strokeLeft_, false)) emit importNotesChanged();
   if (entry_.style == style) return;
   entry_.style = style;
   emit styleChanged();
@@ -73,6 +78,7 @@ void DataAddPartState::setType(const QString& type) {
 }
 
 void DataAddPartState::setDistance(const QString& distance) {
+  if (std::exchange(distanceLeft_, false)) emit importNotesChanged();
   if (entry_.distance == distance) return;
   entry_.distance = distance;
   emit distanceChanged();
@@ -119,6 +125,26 @@ void DataAddPartState::fieldGone(int lap, int part) {
   shownFields_.remove(field);
   // A field made again starts unmarked.
   if (markedFields_.remove(field)) emit marksChanged();
+}
+
+QUrl DataAddPartState::importFolder() {
+  const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+  return QUrl::fromLocalFile(QDir(downloads).exists() ? downloads : QDir::homePath());
+}
+
+void DataAddPartState::fill(const EntryFill& fill) {
+  if (fill.date.isValid()) pickDate(fill.date.year(), fill.date.month(), fill.date.day());
+  if (!fill.style.isEmpty()) setStyle(fill.style);
+  if (!fill.distance.isEmpty()) setDistance(fill.distance);
+  for (int lap = 0; lap < kLapRows; ++lap)
+    entry_.lapGrid[lap] = std::size_t(lap) < fill.laps.size() ? fill.laps[lap] : LapRow{};
+  strokeLeft_ = fill.style.isEmpty();
+  distanceLeft_ = fill.distance.isEmpty();
+  importedMetres_ = fill.metres;
+  emit importNotesChanged();
+  markedFields_.clear();
+  emit marksChanged();
+  emit lapGridFilled();
 }
 
 QList<bool> DataAddPartState::invalidFields() const {

@@ -8,6 +8,10 @@
 // pressed, and only those that exist at that moment (the page reports them): an empty minutes
 // field is marked, an empty seconds or hundredths field says "Please enter some text".
 //
+// An import fills the form (fill()): the day, the stroke and the distance when it has ones the
+// form offers, and the lap grid, every row past the import's emptied. When it has no stroke or
+// distance the form offers, the form keeps its own and says so until the swimmer picks one.
+//
 // Submit, behind the overlay's loading mask:
 //   1. each lap of the chosen distance is read as seconds, 5 s apart; then 2 s more
 //   2. the page is asked to close; the body carries the whole grid
@@ -18,11 +22,13 @@
 #pragma once
 
 #include "add_body.h"
+#include "entry_fill.h"
 #include "session/session.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QSet>
 #include <QtCore/QStringList>
+#include <QtCore/QUrl>
 #include <QtCore/QVariantList>
 #include <QtQml/QJSValue>
 #include <QtQml/qqmlregistration.h>
@@ -64,6 +70,14 @@ class DataAddPartState : public QObject {
   Q_PROPERTY(QList<bool> invalidFields READ invalidFields NOTIFY marksChanged)
   Q_PROPERTY(QStringList fieldMessages READ fieldMessages NOTIFY marksChanged)
   Q_PROPERTY(bool submitting READ submitting NOTIFY submittingChanged)
+  // The last import had no stroke or no distance the form offers (the swim's metres): the
+  // swimmer is to pick one.
+  Q_PROPERTY(bool strokeLeft READ strokeLeft NOTIFY importNotesChanged)
+  Q_PROPERTY(bool distanceLeft READ distanceLeft NOTIFY importNotesChanged)
+  Q_PROPERTY(int importedMetres READ importedMetres NOTIFY importNotesChanged)
+  // Where the import's file dialog starts: the downloads folder, where a watch's files land
+  // from its maker's site; the home folder when there is none.
+  Q_PROPERTY(QUrl importFolder READ importFolder CONSTANT)
 
 public:
   enum Part { Minutes, Seconds, Hundredths };
@@ -105,6 +119,10 @@ public:
   QStringList fieldMessages() const;
   bool submitting() const { return submitting_; }
   const QList<double>& lapSeconds() const { return lapSeconds_; }
+  bool strokeLeft() const { return strokeLeft_; }
+  bool distanceLeft() const { return distanceLeft_; }
+  int importedMetres() const { return importedMetres_; }
+  static QUrl importFolder();
 
   // The date wheels moved: the day, kept between 2000/01/01 and 2101/01/01 and within its
   // month (31 February is the month's last day).
@@ -116,6 +134,9 @@ public:
   // The page made or dropped a lap field.
   Q_INVOKABLE void fieldShown(int lap, int part);
   Q_INVOKABLE void fieldGone(int lap, int part);
+
+  // What an import found; the lap fields show the grid again (lapGridFilled), unmarked.
+  void fill(const EntryFill& fill);
 
   // The add button. Ignored while a submit runs.
   Q_INVOKABLE void submit();
@@ -132,6 +153,8 @@ signals:
   void monthNamesChanged();
   void marksChanged();
   void submittingChanged();
+  void importNotesChanged();
+  void lapGridFilled();
   // The submit has read the laps: the page should close.
   void closeRequested();
 
@@ -151,6 +174,9 @@ private:
   QSet<int> shownFields_;   // lap × 3 + part
   QSet<int> markedFields_;  // shown fields that the last check found empty
   bool submitting_ = false;
+  bool strokeLeft_ = false;
+  bool distanceLeft_ = false;
+  int importedMetres_ = 0;
 };
 
 }  // namespace mirlo

@@ -135,9 +135,9 @@ private slots:
   // QML reads a text through its property, C++ through the accessor or the lookup: all three
   // must agree for every key in every language, and every key is there.
   void everyKeyReadsAlikeEverywhere() {
-    // The product's 57 keys (top_greeting among them), the 16 additions of the insights page and
-    // the 9 names for assistive technologies.
-    QCOMPARE(Translations::textKeys.size() + 1, std::size_t(57 + 16 + 9));  // + top_greeting
+    // The product's 57 keys (top_greeting among them), the 16 additions of the insights page,
+    // the 9 names for assistive technologies and the 31 texts of the import from a FIT file.
+    QCOMPARE(Translations::textKeys.size() + 1, std::size_t(57 + 16 + 9 + 31));  // + top_greeting
     for (const AppLocale locale : AppLocale::values) {
       const std::unique_ptr<Translations> catalogue = locale.build();
       for (const QStringView key : Translations::textKeys) {

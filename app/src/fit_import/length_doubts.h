@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The lengths of an interval that cannot be right as the watch counted them: one far slower or
+// faster than the interval's usual length (a missed turn makes one length of two, a turn seen
+// mid-length two of one), strokes far from the usual count of its stroke, and a length without
+// strokes that is not a drill.
+#pragma once
+
+#include "imported_swim.h"
+
+#include <QtCore/QFlags>
+
+#include <vector>
+
+namespace mirlo {
+
+enum class LengthDoubt {
+  slower = 1,
+  faster = 2,
+  strokesOff = 4,
+  noStrokes = 8,
+};
+Q_DECLARE_FLAGS(LengthDoubts, LengthDoubt)
+Q_DECLARE_OPERATORS_FOR_FLAGS(LengthDoubts)
+
+// One entry per length, in order.
+std::vector<LengthDoubts> lengthDoubts(const std::vector<SwimLength>& lengths);
+
+}  // namespace mirlo
