@@ -6,7 +6,8 @@
 # are pending, the lap table of a 1500 m swim scrolled to its end, the entry form empty, with its
 # date sheet (also after a drag, a flick and three mouse-wheel notches), with a 1500 m grid
 # scrolled half way, with its field marks, behind the loading mask and under the success and
-# error toasts, the insights page at its top and scrolled to its pace and lap evenness) in light
+# error toasts, the import page with a practice's missed turn, with a yards pool's file, and the
+# form filled from it, the insights page at its top and scrolled to its pace and lap evenness) in light
 # and dark, in English, Japanese and Spanish, under a virtual X display with the xcb platform
 # (the software renderer of "offscreen" drops Material's shadows). Usage: scripts/screenshots.sh [folder]
 # (MIRLO_SCREENS="insights insightspace" takes only the screens named).
@@ -27,7 +28,7 @@ for language in en ja es; do
     for screen in ${MIRLO_SCREENS:-consent signin personal team loading toast race practice other empty \
         error card1500 detail waiting laps1500 entry entrydate entrydatedrag entrydateflick \
         entrydatenotches entry1500 entrymessages entryloading \
-        entrysuccess entryerror insights insightspace}; do
+        entrysuccess entryerror entryimport entryimporterror entryimported insights insightspace}; do
       file="$out/$language-$theme-$screen.png"
       LANGUAGE=$language LANG=${locales[$language]} QT_QPA_PLATFORM=xcb \
         build/dev/app/tests/mirlo_screens "$screen" "$theme" "$file" >/dev/null

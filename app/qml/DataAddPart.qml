@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The entry form, pushed as a page by the floating add button: stroke, kind, distance and day
-// of a swim, the elapsed time at every 50 m, and the add button. The state decides; this page
-// lays out, binds and reports which lap fields exist.
+// of a swim, the elapsed time at every 50 m, the add button, and the import of a swim from a
+// watch's file, which fills the form. The state decides; this page lays out, binds and reports
+// which lap fields exist.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Dialogs
 import QtQuick.Layouts
 import Mirlo
 
@@ -73,6 +75,15 @@ Page {
         Component.onCompleted: currentIndex = indexOfValue(chosen)
     }
 
+    // What an import left to the swimmer.
+    component ImportNote: Label {
+        Layout.alignment: Qt.AlignHCenter
+        Layout.preferredWidth: Math.min(page.width - 32, 560)
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        color: Theme.colors.tertiary
+    }
+
     component LapField: TextField {
         id: field
         required property int lap
@@ -103,6 +114,11 @@ Page {
                  : field.activeFocus ? Theme.colors.primary : Theme.colors.onSurfaceVariant
         }
         onTextEdited: form.setLapText(lap, part, text)
+        // An import filled the grid.
+        Connections {
+            target: form
+            function onLapGridFilled() { field.text = form.lapText(field.lap, field.part) }
+        }
         // A field made again shows what the grid holds for it.
         Component.onCompleted: {
             text = form.lapText(lap, part)
@@ -182,6 +198,17 @@ Page {
             }
         }
 
+        ImportNote {
+            objectName: "strokeNote"
+            visible: form.strokeLeft
+            text: page.texts.fit_note_stroke
+        }
+        ImportNote {
+            objectName: "distanceNote"
+            visible: form.distanceLeft
+            text: page.texts.fit_note_distance + " (" + form.importedMetres + " m)"
+        }
+
         Rectangle {
             Layout.fillWidth: true
             Layout.leftMargin: 10
@@ -237,27 +264,58 @@ Page {
             }
         }
 
-        Button {
-            objectName: "addRecordButton"
-            Layout.alignment: Qt.AlignHCenter
-            text: page.texts.detail_btn_add
-            Accessible.name: text
-            flat: true
-            font.capitalization: Font.MixedCase
-            Material.foreground: Theme.colors.primary
-            background: Rectangle {
-                implicitWidth: 64
-                implicitHeight: 40
-                radius: height / 2
-                color: parent.down || parent.visualFocus ? Qt.alpha(Theme.colors.primary, 0.12)
-                     : parent.hovered ? Qt.alpha(Theme.colors.primary, 0.08) : "transparent"
-                border.width: 1
-                border.color: Theme.colors.outline
+        // The add button in the middle, the import beside it.
+        Item {
+            Layout.fillWidth: true
+            implicitHeight: addButton.implicitHeight
+
+            Button {
+                id: addButton
+                objectName: "addRecordButton"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: page.texts.detail_btn_add
+                Accessible.name: text
+                flat: true
+                font.capitalization: Font.MixedCase
+                Material.foreground: Theme.colors.primary
+                background: Rectangle {
+                    implicitWidth: 64
+                    implicitHeight: 40
+                    radius: height / 2
+                    color: parent.down || parent.visualFocus ? Qt.alpha(Theme.colors.primary, 0.12)
+                         : parent.hovered ? Qt.alpha(Theme.colors.primary, 0.08) : "transparent"
+                    border.width: 1
+                    border.color: Theme.colors.outline
+                }
+                onClicked: form.submit()
             }
-            onClicked: form.submit()
+
+            Button {
+                objectName: "importButton"
+                anchors.left: addButton.right
+                anchors.leftMargin: 16
+                anchors.verticalCenter: addButton.verticalCenter
+                text: page.texts.fit_import_button
+                Accessible.name: text
+                flat: true
+                font.capitalization: Font.MixedCase
+                icon.source: "../static/icons/upload_file.svg"
+                Material.foreground: Theme.colors.primary
+                onClicked: importDialog.open()
+            }
         }
 
         Item { implicitHeight: 50 - parent.spacing }
+    }
+
+    FileDialog {
+        id: importDialog
+        objectName: "importDialog"
+        fileMode: FileDialog.OpenFile
+        nameFilters: ["FIT (*.fit *.FIT)"]
+        currentFolder: form.importFolder
+        onAccepted: page.StackView.view.push(Qt.resolvedUrl("FitImportPage.qml"),
+                                             { form: form, file: selectedFile })
     }
 
     // The date picker: wheels of day, month and year in a sheet from the bottom, 300 high.

@@ -110,6 +110,12 @@ void turnMouseWheel(QWindow* window, QPoint at, int angleDelta) {
   QCoreApplication::sendEvent(window, &wheel);
 }
 
+void openInFileDialog(QWindow* window, const QString& path) {
+  QTest::keyClick(window, Qt::Key_L, Qt::ControlModifier);
+  for (QChar c : path) QTest::keyClick(window, c.toLatin1());
+  QTest::keyClick(window, Qt::Key_Return);
+}
+
 bool imageLoaded(QQuickItem* image) {
   constexpr int kReady = 1;  // Image.Ready
   return image && image->property("status").toInt() == kReady;

@@ -92,6 +92,10 @@ void drag(QWindow* window, QPoint from, QPoint by, int steps, int stepMs, int re
 // negative towards the user).
 void turnMouseWheel(QWindow* window, QPoint at, int angleDelta);
 
+// Opens a file in the toolkit's own file dialog, open in the window, as a person can by keys:
+// its path field (Ctrl+L) takes the path, Enter accepts it.
+void openInFileDialog(QWindow* window, const QString& path);
+
 // Whether an Image item has its picture (Image.Ready): a missing or unreadable file is not.
 bool imageLoaded(QQuickItem* image);
 

@@ -10,7 +10,9 @@
 // the mouse wheel, "entry1500" a 1500 m lap grid scrolled half way, "entrymessages" the field
 // marks after an add with empty fields, "entryloading" the mask of a submit,
 // "entrysuccess" and "entryerror" the toasts after it, on a clock that the program moves;
-// "insights" the insights page over two seasons of swims, "insightspace" the same on the 1500 m
+// "entryimport" the import page over the form with the practice's third interval and its
+// missed turn chosen, "entryimporterror" the page of a yards pool's file, "entryimported" the
+// form filled from that interval as recorded (75 m, which the form lacks); "insights" the insights page over two seasons of swims, "insightspace" the same on the 1500 m
 // race, scrolled to its pace and lap evenness).
 // The language is the system's (LANGUAGE/LANG). The sign-in state, the stored consent and the
 // record and points services are stand-ins, so that every screen can be reached without the
@@ -43,7 +45,7 @@ const QStringList kScreens{"consent", "signin", "personal", "team", "loading", "
                            "other", "empty", "error", "card1500", "detail", "waiting", "laps1500",
                            "entry", "entrydate", "entrydatedrag", "entrydateflick", "entrydatenotches",
                            "entry1500", "entrymessages", "entryloading", "entrysuccess", "entryerror",
-                           "insights", "insightspace"};
+                           "entryimport", "entryimporterror", "entryimported", "insights", "insightspace"};
 
 // What the record and points services answer for screen.
 void answerFor(const QString& screen, test::FakeBackend& backend) {
@@ -60,6 +62,28 @@ void typeInto(QQuickItem* root, const QString& field, const QString& text) {
   QQuickItem* item = test::findItem(root, field);
   test::click(item);
   for (QChar c : text) QTest::keyClick(item->window(), c.toLatin1());
+}
+
+// Opens the import page over the entry form through its file dialog, as a person does: the
+// dialog's path field (Ctrl+L) takes the file's path.
+void showImport(QQuickItem* root, const QString& screen) {
+  // The dialog's shortcut needs the window to have the keyboard, which no window manager gives.
+  root->window()->requestActivate();
+  if (!QTest::qWaitForWindowActive(root->window())) std::fprintf(stderr, "the window has no keyboard\n");
+  test::click(test::findItem(root, "importButton"));
+  QTest::qWait(700);
+  test::openInFileDialog(root->window(), QStringLiteral(MIRLO_FIT_FIXTURES "/") +
+                                            (screen == "entryimporterror" ? "yards_25_2x100_breast.fit"
+                                                                          : "practice_25m_8x100_missed_turn.fit"));
+  QTest::qWait(700);
+  if (screen == "entryimporterror") return;
+  test::click(test::findItem(root, "intervalRow2"));
+  QTest::qWait(100);
+  test::click(test::findItem(root, "lengthRow1"));
+  if (screen == "entryimported") {
+    test::click(test::findItem(root, "useSwimButton"));
+    QTest::qWait(700);
+  }
 }
 
 // Opens the entry form and brings it to the screen's state.
@@ -102,6 +126,7 @@ void showEntry(QQuickItem* root, const QString& screen, ManualClock& clock) {
   }
   if (screen == "entrysuccess") clock.advance(std::chrono::seconds(7));
   if (screen == "entryerror") clock.advance(std::chrono::seconds(9));
+  if (screen.startsWith("entryimport")) showImport(root, screen);
 }
 
 // Opens the detail page of the race tab's card at index, scrolled to the top of the list.

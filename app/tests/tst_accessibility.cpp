@@ -108,15 +108,30 @@ class AccessibilityTest : public QObject {
     waitForCards();
     if (page == "team") test::click(find(root(), "bottomItem1"));
     if (page == "detail") pushWith(find(find(root(), "raceList"), "recordCard1"));
-    if (page == "entry" || page == "dateSheet") pushWith(find(root(), "addButton"));
+    if (page == "entry" || page == "dateSheet" || page == "import") pushWith(find(root(), "addButton"));
     if (page == "dateSheet" && !QTest::currentTestFailed()) {
       test::click(find(root(), "dateButton"));
       QTRY_VERIFY(dateSheet()->property("opened").toBool());
     }
+    if (page == "import" && !QTest::currentTestFailed()) importPractice();
     if (page == "insights") pushWith(find(root(), "insightsButton"));
     if (page == "settings" || page.startsWith("licen")) pushWith(find(root(), "settingsButton"));
     if (page.startsWith("licen") && !QTest::currentTestFailed()) pushWith(find(root(), "settingEntry3"));
     if (page == "licenceText" && !QTest::currentTestFailed()) pushWith(find(root(), "license0"));
+  }
+
+  // The import page over the form, through the file dialog's keys, with the practice's third
+  // interval and a length of it chosen, so that every correction can be made.
+  void importPractice() {
+    pushWith(find(root(), "importButton"));
+    QObject* dialog = find(root(), "dataAddPart")->findChild<QObject*>("importDialog");
+    QTRY_VERIFY(dialog->property("visible").toBool());
+    test::openInFileDialog(view_.get(), QStringLiteral(MIRLO_FIT_FIXTURES "/practice_25m_8x100_missed_turn.fit"));
+    QTRY_VERIFY(test::findItem(root(), "fitImportPage"));
+    QTRY_VERIFY(!find(root(), "navigator")->property("busy").toBool());
+    test::click(find(root(), "intervalRow2"));
+    QTRY_VERIFY(test::findItem(root(), "lengthRow1"));
+    test::click(find(root(), "lengthRow1"));
   }
 
   QQuickItem* stackTop() { return find(root(), "navigator")->property("currentItem").value<QQuickItem*>(); }
@@ -146,6 +161,7 @@ private slots:
     QTest::newRow("entry form") << "entry" << 9;
     QTest::newRow("date sheet") << "dateSheet" << 3;
     QTest::newRow("insights") << "insights" << 5;
+    QTest::newRow("import") << "import" << 15;  // 8 intervals, 3 lengths, the corrections
     QTest::newRow("settings") << "settings" << 7;
     QTest::newRow("licences") << "licences" << 5;
     QTest::newRow("licence text") << "licenceText" << 2;
