@@ -736,6 +736,70 @@ private slots:
     QVERIFY2(found, "the record service does not hold the swim");
     STEP(closeApplication());
   }
+
+  // A practice imported from a watch's file: 8 x 100 m in a 25 m pool in Tokyo, whose third
+  // interval has a missed turn (one length of twice the time). The form's import button, the
+  // file dialog's path field (Ctrl+L), the third interval (75 m as recorded), its long length
+  // split in two, "Use this swim", Add; after F5 the swim heads the race tab on its local day,
+  // and the record service holds the splits the lengths give.
+  void importFromAWatch() {
+    STEP(signInWithSeededSwims(QStringLiteral("import")));
+    const QSize size = x11_.mappedWindowOf(app_.processId())->size;
+    STEP(click(QPoint(size.width() - 44, size.height() - 80 - 44)));  // the floating add button
+    QList<ScreenWord> words = waitForScreen({QStringLiteral("Add your records"), QStringLiteral("Import from file")},
+                                            QStringLiteral("import-entry-form"));
+    STEP(clickLabel(words, QStringLiteral("Import from file")));
+    // Material's dialog buttons show their labels in capitals.
+    QVERIFY2(!waitForScreen({QStringLiteral("CANCEL"), QStringLiteral("OPEN")}, QStringLiteral("import-dialog")).isEmpty(),
+             "the file dialog did not open");
+    STEP(takeKeyboard());
+    STEP(press({"ctrl+l"}));
+    QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("--window"), QString::number(window_),
+                     QStringLiteral(FIT_FIXTURES "/practice_25m_8x100_missed_turn.fit")}));
+    STEP(press({"Return"}));
+
+    // "Use this swim" and the corrections are greyed until an interval and a length are chosen.
+    words = waitForScreen({QStringLiteral("Intervals"), QStringLiteral("75m")}, QStringLiteral("import-page"));
+    STEP(clickLabel(words, QStringLiteral("75m")));
+    words = waitForScreen({QStringLiteral("Much slower than the others")}, QStringLiteral("import-interval-chosen"));
+    STEP(clickLabel(words, QStringLiteral("Much slower than the others")));
+    words = waitForScreen({QStringLiteral("Split in two")}, QStringLiteral("import-length-chosen"));
+    STEP(clickLabel(words, QStringLiteral("Split in two")));
+    words = waitForScreen({QStringLiteral("Elapsed Time")}, QStringLiteral("import-split"));
+    QElapsedTimer clock;
+    clock.start();
+    while (ScreenReader::find(words, QStringLiteral("Much slower than the others")) && clock.elapsed() < kScreenTimeoutMs)
+      words = waitForScreen({QStringLiteral("Elapsed Time")}, QStringLiteral("import-split"));
+    QVERIFY2(!ScreenReader::find(words, QStringLiteral("Much slower than the others")), "the length was not split");
+    STEP(clickLabel(words, QStringLiteral("Use this swim")));
+
+    // The local day in Tokyo, the day after the UTC one; 100 m from the four lengths.
+    words = waitForScreen({QStringLiteral("Add your records"), QStringLiteral("2024/05/14"), QStringLiteral("100m")},
+                          QStringLiteral("import-form-filled"));
+    QVERIFY2(!words.isEmpty(), "the form was not filled");
+    STEP(click(QPoint(size.width() / 2, size.height() - 76)));  // Add, as in addASwimByHand
+    QVERIFY2(!waitForScreen({QStringLiteral("Grant Success!")}, QStringLiteral("import-success"), kScreenTimeoutMs,
+                            Placement::Passing).isEmpty(),
+             "no success toast");
+    STEP(expectMainFrame(QStringLiteral("import-back-home")));
+    STEP(takeKeyboard());
+    STEP(press({"F5"}));
+    const QStringList newestFirst{QStringLiteral("2024/05/14"), QStringLiteral("2023/10/01")};
+    words = waitForScreen(newestFirst + QStringList{QStringLiteral("1'24\"92")}, QStringLiteral("import-listed"));
+    STEP(expectTopToBottom(words, newestFirst));
+    bool found = false;
+    for (const QJsonValue swim : serviceSwims()) {
+      const QJsonArray row = swim.toArray();
+      if (row.at(0).toString() != QLatin1String("2024/05/14")) continue;
+      found = true;
+      QCOMPARE(row.at(2).toString(), QStringLiteral("01"));
+      QCOMPARE(row.at(3).toInt(), 100);
+      // 20.12 s, then 43.27 s shared by the two halves' 17 strokes each, then 21.53 s.
+      QCOMPARE(row.at(4).toArray(), (QJsonArray{41.76, 84.92}));
+    }
+    QVERIFY2(found, "the record service does not hold the swim");
+    STEP(closeApplication());
+  }
 };
 
 QTEST_GUILESS_MAIN(JourneyTest)
