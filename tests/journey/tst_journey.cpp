@@ -424,11 +424,22 @@ private slots:
   void signInAndOut_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("providerId");
-    QTest::newRow("google") << kGoogle << QStringLiteral("google.com");
-    QTest::newRow("microsoft") << QStringLiteral("Sign in with Microsoft")
-                               << QStringLiteral("microsoft.com");
-    QTest::newRow("line") << QStringLiteral("Log in with LINE") << QStringLiteral("oidc.line");
-    QTest::newRow("kakao") << QStringLiteral("Log in with Kakao") << QStringLiteral("oidc.kakao");
+    struct Provider {
+      const char* tag;
+      QString button;
+      QString id;
+    };
+    const Provider providers[] = {
+        {"google", kGoogle, QStringLiteral("google.com")},
+        {"microsoft", QStringLiteral("Sign in with Microsoft"), QStringLiteral("microsoft.com")},
+        {"line", QStringLiteral("Log in with LINE"), QStringLiteral("oidc.line")},
+        {"kakao", QStringLiteral("Log in with Kakao"), QStringLiteral("oidc.kakao")}};
+    // MIRLO_JOURNEY_PROVIDERS (tags, comma-separated) narrows the rows: a build that repeats the
+    // same flows under another compiler takes one, its sign-in page test covers all four.
+    const QStringList only = qEnvironmentVariable("MIRLO_JOURNEY_PROVIDERS").split(u',', Qt::SkipEmptyParts);
+    for (const Provider& provider : providers)
+      if (only.isEmpty() || only.contains(QLatin1String(provider.tag)))
+        QTest::newRow(provider.tag) << provider.button << provider.id;
   }
 
   // Consent, sign-in through the browser, the main frame, a restart that keeps the person
