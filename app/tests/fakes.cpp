@@ -4,6 +4,7 @@
 #include "module_registration.h"
 
 #include <mirlo/debug_log.h>
+#include <mirlo/translations/locale_settings.h>
 
 #include <QtGui/QWheelEvent>
 #include <QtQml/QQmlEngine>
@@ -61,6 +62,13 @@ QCoro::Task<bool> FakeKeyValueStore::clear() {
 
 LogLines::LogLines()
     : capture_(std::make_unique<DebugLogCapture>([this](const QString& line) { lines << line; })) {}
+
+void useDeviceLanguage() {
+  LocaleSettings::instance().useDeviceLocale();
+  const QString language = qEnvironmentVariable("LANGUAGE").section(u':', 0, 0).section(u'_', 0, 0);
+  if (!language.isEmpty())
+    QCOMPARE(LocaleSettings::instance().currentTranslations()->localeName(), language);
+}
 
 std::unique_ptr<QQuickView> showApp(QSize size) {
   auto view = std::make_unique<QQuickView>();

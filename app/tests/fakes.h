@@ -67,6 +67,11 @@ private:
   std::unique_ptr<mirlo::DebugLogCapture> capture_;
 };
 
+// Takes the device's language, as the application does at start, and fails the running test
+// unless it is the one the environment names (LANGUAGE, when set): a machine whose account
+// settings name another language would otherwise run a language's test in another unseen.
+void useDeviceLanguage();
+
 // The application's root (MyApp) in a window of the given logical size.
 std::unique_ptr<QQuickView> showApp(QSize size = QSize(1280, 720));
 

@@ -8,9 +8,13 @@
 #include <mirlo/google_sign_in/google_sign_in.h>
 #include <mirlo/google_sign_in/google_sign_in_client.h>
 
+#include <QtCore/QDirIterator>
 #include <QtCore/QFile>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QUuid>
 #include <QtNetwork/QTcpServer>
+
+#include <algorithm>
 
 namespace mirlo::test {
 namespace {
@@ -75,6 +79,26 @@ void SignInStack::reset(QUrl identityPlatform) {
                                          QString::fromUtf8(qgetenv("MIRLO_GOOGLE_CLIENT_SECRET"))};
   google::GoogleSignInPlatform::setInstance(std::make_unique<google::GoogleSignInClient>(
       clientId_, googleTokens_, browser_->launcher(), endpoints));
+}
+
+SignInStack::PlainFileScan SignInStack::scanPlainFiles(const QStringList& texts) const {
+  PlainFileScan scan;
+  for (const QString& where : {folder(), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+                               QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)}) {
+    QDirIterator files(where, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+      QFile file(files.next());
+      scan.read << file.fileName();
+      if (!file.open(QIODevice::ReadOnly)) {
+        scan.holding << file.fileName();
+        continue;
+      }
+      const QByteArray content = file.readAll();
+      if (std::any_of(texts.begin(), texts.end(), [&](const QString& text) { return content.contains(text.toUtf8()); }))
+        scan.holding << file.fileName();
+    }
+  }
+  return scan;
 }
 
 quint16 SignInStack::closedPort() {

@@ -13,6 +13,7 @@
 #include <mirlo/key_value_store.h>
 
 #include <QtCore/QObject>
+#include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
 
@@ -40,6 +41,16 @@ public:
   google::GoogleTokenStorage& googleTokens() { return *googleTokens_; }
   // The folder of the key-value store and of the identity platform's profile file.
   QString folder() const { return scratch_.path(); }
+  // The keychain's service name of both platforms' secrets.
+  const QString& keychainService() const { return keychainService_; }
+
+  struct PlainFileScan {
+    QStringList read;     // every file read
+    QStringList holding;  // those holding one of the texts, and any that could not be read
+  };
+  // Reads the files the application may write in plain text: those in folder() and in the
+  // configuration and cache folders (the keychain keeps its own files elsewhere).
+  PlainFileScan scanPlainFiles(const QStringList& texts) const;
 
   // A port on 127.0.0.1 that nothing listens on.
   static quint16 closedPort();

@@ -65,25 +65,12 @@ class SettingPageTest : public QObject {
     QCOMPARE(refresh.status, SecretStore::Status::Ok);
     const QStringList tokens = {google->accessToken, google->idToken, QString::fromUtf8(refresh.secret),
                                 QCoro::waitFor(stack_->auth().currentUser()->getIdToken())};
-    QStringList read;
-    for (const QString& folder : {stack_->folder(),
-                                  QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
-                                  QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)}) {
-      QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-      while (files.hasNext()) {
-        QFile file(files.next());
-        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
-        const QByteArray content = file.readAll();
-        for (const QString& token : tokens) {
-          QVERIFY(token.size() > 20);
-          QVERIFY2(!content.contains(token.toUtf8()), qPrintable(file.fileName()));
-        }
-        read << file.fileName();
-      }
-    }
+    for (const QString& token : tokens) QVERIFY(token.size() > 20);
+    const auto scan = stack_->scanPlainFiles(tokens);
+    QVERIFY2(scan.holding.isEmpty(), qPrintable(scan.holding.join(", ")));
     // The scan saw what the sign-in wrote.
-    QVERIFY2(read.contains(stack_->store()->fileName()), qPrintable(read.join(", ")));
-    QVERIFY2(read.contains(stack_->folder() + "/identity.ini"), qPrintable(read.join(", ")));
+    QVERIFY2(scan.read.contains(stack_->store()->fileName()), qPrintable(scan.read.join(", ")));
+    QVERIFY2(scan.read.contains(stack_->folder() + "/identity.ini"), qPrintable(scan.read.join(", ")));
   }
 
 private slots:

@@ -63,10 +63,7 @@ class ShellUiTest : public QObject {
 private slots:
   void initTestCase() {
     // The language comes from the environment the test runs in (LANGUAGE).
-    LocaleSettings::instance().useDeviceLocale();
-    const QString language = qEnvironmentVariable("LANGUAGE");
-    if (!language.isEmpty())
-      QCOMPARE(LocaleSettings::instance().currentTranslations()->localeName(), language);
+    test::useDeviceLanguage();
     HomeSlots& slots_ = HomeSlots::instance();
     // Every slot starts with a page the module holds: its own page or the empty slot page.
     for (const QUrl& page : {slots_.signIn(), slots_.settings(), slots_.entry(), slots_.personal()})

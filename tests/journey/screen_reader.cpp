@@ -2,6 +2,7 @@
 #include "screen_reader.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 
@@ -43,17 +44,29 @@ bool ScreenReader::save(quint32 window, const QString& name) {
               QDir(pictureFolder_).filePath(name + QStringLiteral(".png"))});
 }
 
+bool ScreenReader::keep(const QString& picture, const QString& name) {
+  QDir().mkpath(pictureFolder_);
+  const QString kept = QDir(pictureFolder_).filePath(name + QStringLiteral(".png"));
+  QFile::remove(kept);
+  return QFile::copy(picture, kept);
+}
+
+QStringList ScreenReader::captureOptions(quint32 window) {
+  return {QStringLiteral("-window"), QString::number(window), QStringLiteral("-colorspace"),
+          QStringLiteral("Gray"), QStringLiteral("-resize"), QStringLiteral("%1%").arg(kUpscale * 100)};
+}
+
 QList<ScreenWord> ScreenReader::read(quint32 window) {
   const QString picture = QDir(pictureFolder_).filePath(QStringLiteral("last-read.png"));
   QDir().mkpath(pictureFolder_);
+  if (!run(QStringLiteral("import"), captureOptions(window) << picture))
+    return {};
+  return readPicture(picture);
+}
+
+QList<ScreenWord> ScreenReader::readPicture(const QString& picture) {
   QByteArray table;
-  if (!run(QStringLiteral("import"), {QStringLiteral("-window"), QString::number(window),
-                                      QStringLiteral("-colorspace"), QStringLiteral("Gray"),
-                                      QStringLiteral("-resize"),
-                                      QStringLiteral("%1%").arg(kUpscale * 100), picture}) ||
-      !run(QStringLiteral("tesseract"),
-           {picture, QStringLiteral("-"), QStringLiteral("tsv")},
-           &table))
+  if (!run(QStringLiteral("tesseract"), {picture, QStringLiteral("-"), QStringLiteral("tsv")}, &table))
     return {};
 
   // level page block par line word left top width height conf text

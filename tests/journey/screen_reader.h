@@ -24,12 +24,20 @@ public:
   // The words on the window now. Empty when the window cannot be captured.
   QList<ScreenWord> read(quint32 window);
 
+  // ImageMagick's `import` options (the picture's file name follows) that take the window's
+  // picture as read() reads it.
+  static QStringList captureOptions(quint32 window);
+  // The words on such a picture.
+  static QList<ScreenWord> readPicture(const QString& picture);
+
   // Where the label stands: consecutive words of one line equal to the label's words
   // (letters and digits only, case ignored).
   static std::optional<QRect> find(const QList<ScreenWord>& words, const QString& label);
 
   // Saves the window's picture as <folder>/<name>.png for people to look at.
   bool save(quint32 window, const QString& name);
+  // Keeps a picture taken before (a recording's) there in the same way.
+  bool keep(const QString& picture, const QString& name);
 
 private:
   QString pictureFolder_;

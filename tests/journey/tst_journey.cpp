@@ -5,7 +5,9 @@
 // read only from its pictures (tesseract); the browser is a stand-in registered as the desktop's
 // default browser, so the application's URL launcher opens it as shipped. Results are read from
 // the screen, from the browser's pages and from what the identity platform holds.
+#include "keychain_session.h"
 #include "screen_reader.h"
+#include "screen_recording.h"
 #include "x11_windows.h"
 
 #include <QtCore/QDate>
@@ -143,6 +145,7 @@ class JourneyTest : public QObject {
   X11Windows x11_;
   ScreenReader reader_{QStringLiteral(PICTURE_DIR)};
   std::unique_ptr<QTemporaryDir> home_;  // one person's desktop: config, data, browser
+  std::unique_ptr<KeychainSession> keychain_;  // and its keychain
   QProcess app_;
   quint32 window_ = 0;
   QByteArray log_;  // the application's debug log so far
@@ -152,13 +155,17 @@ class JourneyTest : public QObject {
 
   QString homePath(const QString& relative) const { return home_->filePath(relative); }
 
-  // A fresh desktop whose default browser is the stand-in, registered with xdg-mime.
+  // A fresh desktop with an empty keychain of its own, whose default browser is the stand-in,
+  // registered with xdg-mime.
   void newDesktop() {
     QDir().mkpath(QStringLiteral(SCRATCH_DIR));
+    keychain_.reset();
     home_ = std::make_unique<QTemporaryDir>(QStringLiteral(SCRATCH_DIR "/home-XXXXXX"));
     QVERIFY(home_->isValid());
     for (const char* folder : {"config", "data/applications", "cache", "browser"})
       QVERIFY(QDir(home_->path()).mkpath(QString::fromLatin1(folder)));
+    keychain_ = std::make_unique<KeychainSession>(environment());
+    QVERIFY2(keychain_->problem().isEmpty(), qPrintable(keychain_->problem()));
     QFile entry(homePath(QStringLiteral("data/applications/mirlo-test-browser.desktop")));
     QVERIFY(entry.open(QIODevice::WriteOnly));
     entry.write("[Desktop Entry]\nType=Application\nName=Test browser\n"
@@ -181,6 +188,7 @@ class JourneyTest : public QObject {
     environment.insert(QStringLiteral("XDG_DATA_HOME"), homePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), homePath(QStringLiteral("cache")));
     environment.insert(QStringLiteral("MIRLO_BROWSER_DIR"), homePath(QStringLiteral("browser")));
+    if (keychain_) environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), keychain_->busAddress());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1"));
     environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));  // xdg-open's generic desktop
@@ -235,32 +243,60 @@ class JourneyTest : public QObject {
     QCOMPARE(app_.exitCode(), 0);
   }
 
-  // Waits until every label is on the screen; returns the words then on it.
-  // Settled: the labels must stand still, as for a click; Passing: a toast shown for 2 s is
-  // taken at its first reading.
-  enum class Placement { Settled, Passing };
-
-  QList<ScreenWord> waitForScreen(const QStringList& labels, const QString& picture,
-                                  int timeoutMs = kScreenTimeoutMs, Placement placement = Placement::Settled) {
+  // Waits until every label is on the screen and stands still, as for a click; returns the
+  // words then on it.
+  QList<ScreenWord> waitForScreen(const QStringList& labels, const QString& picture) {
     QElapsedTimer clock;
     clock.start();
     QList<ScreenWord> words;
     // The labels' places in the previous reading: a page that slides in shows them at places
     // that a click would miss, so the screen counts once two readings agree.
     QList<std::optional<QRect>> lastPlaces;
-    while (clock.elapsed() < timeoutMs && app_.state() == QProcess::Running) {
+    while (clock.elapsed() < kScreenTimeoutMs && app_.state() == QProcess::Running) {
       words = reader_.read(window_);
       QList<std::optional<QRect>> places;
       for (const QString& label : labels) places << ScreenReader::find(words, label);
       const bool allShown = std::all_of(places.begin(), places.end(), [](const auto& place) { return place.has_value(); });
-      if (allShown && (placement == Placement::Passing || places == lastPlaces)) {
+      if (allShown && places == lastPlaces) {
         reader_.save(window_, picture);
         return words;
       }
       lastPlaces = allShown ? places : QList<std::optional<QRect>>();
-      // A passing label is read again at once: each reading takes about a second, the toast two.
-      QTest::qWait(placement == Placement::Passing ? 0 : allShown ? 100 : 250);
+      QTest::qWait(allShown ? 100 : 250);
     }
+    return missed(labels, picture, words);
+  }
+
+  // Waits until a label shown for a moment (a toast: two seconds) has been on the screen: the
+  // pictures are taken at a steady pace and read in turn, so a slow reading cannot miss it.
+  // Returns the words of the picture that showed it.
+  QList<ScreenWord> waitForPassing(const QString& label, const QString& picture) {
+    ScreenRecording recording(window_);
+    QElapsedTimer clock;
+    clock.start();
+    QList<ScreenWord> words;
+    for (;;) {
+      const bool over = clock.elapsed() >= kScreenTimeoutMs || app_.state() != QProcess::Running;
+      if (over)
+        recording.stop();  // the pictures taken so far are still read
+      const std::optional<QString> taken = recording.next();
+      if (!taken) {
+        if (over)
+          break;
+        QTest::qWait(100);
+        continue;
+      }
+      words = ScreenReader::readPicture(*taken);
+      if (ScreenReader::find(words, label)) {
+        reader_.keep(*taken, picture);
+        return words;
+      }
+    }
+    return missed({label}, picture, words);
+  }
+
+  // A screen that never showed: its last picture, and what it showed instead.
+  QList<ScreenWord> missed(const QStringList& labels, const QString& picture, const QList<ScreenWord>& words) {
     reader_.save(window_, picture + QStringLiteral("-timeout"));
     screenMissed_ = true;
     QStringList seen;
@@ -419,16 +455,28 @@ private slots:
       app_.kill();
       app_.waitForFinished();
     }
+    keychain_.reset();
   }
 
   void signInAndOut_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("providerId");
-    QTest::newRow("google") << kGoogle << QStringLiteral("google.com");
-    QTest::newRow("microsoft") << QStringLiteral("Sign in with Microsoft")
-                               << QStringLiteral("microsoft.com");
-    QTest::newRow("line") << QStringLiteral("Log in with LINE") << QStringLiteral("oidc.line");
-    QTest::newRow("kakao") << QStringLiteral("Log in with Kakao") << QStringLiteral("oidc.kakao");
+    struct Provider {
+      const char* tag;
+      QString button;
+      QString id;
+    };
+    const Provider providers[] = {
+        {"google", kGoogle, QStringLiteral("google.com")},
+        {"microsoft", QStringLiteral("Sign in with Microsoft"), QStringLiteral("microsoft.com")},
+        {"line", QStringLiteral("Log in with LINE"), QStringLiteral("oidc.line")},
+        {"kakao", QStringLiteral("Log in with Kakao"), QStringLiteral("oidc.kakao")}};
+    // MIRLO_JOURNEY_PROVIDERS (tags, comma-separated) narrows the rows: a build that repeats the
+    // same flows under another compiler takes one, its sign-in page test covers all four.
+    const QStringList only = qEnvironmentVariable("MIRLO_JOURNEY_PROVIDERS").split(u',', Qt::SkipEmptyParts);
+    for (const Provider& provider : providers)
+      if (only.isEmpty() || only.contains(QLatin1String(provider.tag)))
+        QTest::newRow(provider.tag) << provider.button << provider.id;
   }
 
   // Consent, sign-in through the browser, the main frame, a restart that keeps the person
@@ -481,12 +529,9 @@ private slots:
       QTest::qWait(run * 37 % 400);  // closes at different moments of the start-up
       STEP(closeApplication());
     }
-    // Signed out again: the keychain is the session's, and the Google client would otherwise
-    // answer the next sign-in from the tokens it still holds, without a browser.
+    // Still signed in after every close.
     STEP(startApplication());
     STEP(expectMainFrame(QStringLiteral("closes-last-start")));
-    STEP(logOut(QStringLiteral("closes")));
-    STEP(expectSignInPage(QStringLiteral("closes-signed-out")));
     STEP(closeApplication());
   }
 
@@ -631,8 +676,7 @@ private slots:
     STEP(typeAndTab({QStringLiteral("0"), QStringLiteral("31"), QStringLiteral("05")}));
     reader_.save(window_, QStringLiteral("keys-entry-typed"));
     STEP(press({"Return"}));  // the add button
-    QVERIFY2(!waitForScreen({QStringLiteral("Grant Success!")}, QStringLiteral("keys-entry-success"), kScreenTimeoutMs,
-                            Placement::Passing).isEmpty(),
+    QVERIFY2(!waitForPassing(QStringLiteral("Grant Success!"), QStringLiteral("keys-entry-success")).isEmpty(),
              "no success toast");
     STEP(expectMainFrame(QStringLiteral("keys-back-home")));
     QCOMPARE(serviceSwims().size(), 1);
@@ -712,9 +756,8 @@ private slots:
     // a thin outline escapes the reader).
     STEP(click(QPoint(size.width() / 2, size.height() - 76)));
     // 5 s for each of the two laps and 2 s more, then the answer.
-    words = waitForScreen({QStringLiteral("Grant Success!")}, QStringLiteral("entry-success"), kScreenTimeoutMs,
-                          Placement::Passing);
-    QVERIFY2(!words.isEmpty(), "no success toast");
+    QVERIFY2(!waitForPassing(QStringLiteral("Grant Success!"), QStringLiteral("entry-success")).isEmpty(),
+             "no success toast");
 
     STEP(expectMainFrame(QStringLiteral("entry-back-home")));
     STEP(pullToRefresh());

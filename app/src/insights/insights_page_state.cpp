@@ -32,6 +32,13 @@ QString lapText(int lap, double seconds) {
   return QStringLiteral("%1 (%2)").arg(lapLabel(lap), changeSecondToMinute(seconds));
 }
 
+// The local file a save dialog chose. Qt 6.4's own dialog hands a file name the person typed
+// over as a bare absolute path, without the file: scheme; nothing for anything else.
+QString localFileOf(const QUrl& file) {
+  if (file.isLocalFile()) return file.toLocalFile();
+  return file.scheme().isEmpty() && QDir::isAbsolutePath(file.path()) ? file.path() : QString();
+}
+
 QVariantList ticks(const QList<ChartTick>& ticks) {
   QVariantList list;
   for (const ChartTick& tick : ticks)
@@ -159,8 +166,9 @@ QUrl InsightsPageState::exportFile() {
 }
 
 void InsightsPageState::exportTo(const QUrl& file) {
-  QSaveFile out(file.toLocalFile());
-  const bool saved = !file.toLocalFile().isEmpty() && out.open(QIODevice::WriteOnly) &&
+  const QString path = localFileOf(file);
+  QSaveFile out(path);
+  const bool saved = !path.isEmpty() && out.open(QIODevice::WriteOnly) &&
                      out.write(swimsCsv(all_, *LocaleSettings::instance().currentTranslations())) >= 0 &&
                      out.commit();
   if (!saved) debugLog(QStringLiteral("Export not saved: %1").arg(out.errorString()));

@@ -10,6 +10,10 @@
 
 #include <QtTest/QtTest>
 
+#include <optional>
+
+#include <time.h>  // tzset
+
 using namespace mirlo;
 using namespace std::chrono_literals;
 using test::FakeBackend;
@@ -51,7 +55,7 @@ QStringList texts(const QVariantList& items) {
 class DataAddPartStateTest : public QObject {
   Q_OBJECT
 
-  ManualClock clock_{QDateTime(QDate(2023, 9, 5), QTime(12, 0), Qt::UTC)};
+  ManualClock clock_;
   std::unique_ptr<ScopedClock> installed_;
   FakeBackend backend_;
   FakeTokens tokens_;
@@ -62,6 +66,7 @@ class DataAddPartStateTest : public QObject {
 
 private slots:
   void init() {
+    clock_ = ManualClock(QDateTime(QDate(2023, 9, 5), QTime(12, 0), Qt::UTC));  // every test at noon
     installed_ = std::make_unique<ScopedClock>(clock_);
     backend_ = {};
     tokens_ = {};
@@ -95,6 +100,38 @@ private slots:
     QCOMPARE(values(form_->distanceItems()), (QVariantList{"50m", "100m", "200m", "400m", "800m", "1500m"}));
     form_->setDistance("1500m");
     QCOMPARE(form_->lapCount(), 30);
+  }
+
+  // The day shown and sent is the person's, not UTC's: far from UTC, around midnight, they
+  // differ. Both rows at 2023/09/05 10:30 UTC.
+  void startsOnTheLocalDay_data() {
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QString>("day");
+    QTest::newRow("UTC+14, half past midnight") << QByteArray("Pacific/Kiritimati") << "2023/09/06";
+    QTest::newRow("UTC-11, half past eleven the night before") << QByteArray("Pacific/Pago_Pago") << "2023/09/04";
+  }
+  void startsOnTheLocalDay() {
+    QFETCH(QByteArray, zone);
+    QFETCH(QString, day);
+    const std::optional<QByteArray> before =
+        qEnvironmentVariableIsSet("TZ") ? std::optional(qgetenv("TZ")) : std::nullopt;
+    qputenv("TZ", zone);
+    tzset();
+    const auto restore = qScopeGuard([&] {
+      if (before) qputenv("TZ", *before); else qunsetenv("TZ");
+      tzset();
+    });
+    ManualClock clock(QDateTime(QDate(2023, 9, 5), QTime(10, 30), Qt::UTC));
+    ScopedClock useClock(clock);
+    DataAddPartState form(backend_, tokens_.source());
+    QCOMPARE(form.dateText(), day);
+    show(form, 1);
+    type(form, 0, {"0", "31", "05"});
+    form.submit();
+    clock.advance(7s);
+    QCOMPARE(backend_.addCalls.size(), 1);
+    const QString body = backend_.addCalls.first().last();
+    QVERIFY2(body.startsWith(QStringLiteral(R"({"date":"%1",)").arg(day)), qPrintable(body));
   }
 
   // The wheels' day, kept within its month and within 2000/01/01 to 2101/01/01.

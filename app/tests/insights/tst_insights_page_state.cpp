@@ -129,6 +129,27 @@ private slots:
     state->exportTo(QUrl::fromLocalFile(folder.filePath(QStringLiteral("no-such-folder/swims.csv"))));
     QCOMPARE(state->exportStatus(), InsightsPageState::ExportStatus::Failed);
   }
+
+  // What a save dialog may hand over: a file address, the bare path Qt 6.4's own dialog gives
+  // for a typed file name, and nothing else.
+  void exportTakesTheDialogsAnswers_data() {
+    QTest::addColumn<QString>("answer");  // %1: the folder
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("file address") << "file://%1/swims.csv" << true;
+    QTest::newRow("bare absolute path") << "%1/swims.csv" << true;
+    QTest::newRow("bare relative path") << "swims.csv" << false;
+    QTest::newRow("another scheme") << "https://example.com%1/swims.csv" << false;
+  }
+  void exportTakesTheDialogsAnswers() {
+    QFETCH(QString, answer);
+    QFETCH(bool, saved);
+    FakeBackend backend;
+    std::unique_ptr<InsightsPageState> state = open(backend);
+    QTemporaryDir folder;
+    state->exportTo(QUrl(answer.arg(folder.path())));
+    QCOMPARE(state->exportStatus(), saved ? InsightsPageState::ExportStatus::Saved : InsightsPageState::ExportStatus::Failed);
+    QCOMPARE(QFile::exists(folder.filePath(QStringLiteral("swims.csv"))), saved);
+  }
 };
 
 QTEST_GUILESS_MAIN(InsightsPageStateTest)

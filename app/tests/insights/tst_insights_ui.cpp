@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The insights page through the real scene in a window, with a fake backend: opened by its
 // button in the app bar (tooltip and accessible name from the catalogue), the bests table and
-// its view switch, the points once answered, the chart's best marks, the save dialog and the
-// export's report, back to the main frame, and an empty log.
+// its view switch, the points once answered, the chart's best marks, a file named in the save
+// dialog and written, with the export's report, back to the main frame, and an empty log.
 #include "fake_backend.h"
 #include "fakes.h"
 #include "sample_swims.h"
 
 #include <mirlo/translations/locale_settings.h>
 
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
 #include <QtCore/QTemporaryDir>
 #include <QtQml/QQmlProperty>
 #include <QtQml/qqml.h>
@@ -23,6 +25,14 @@ namespace {
 const auto find = test::findNamedItem;
 const auto text = test::itemText;
 
+// The visible control of the type below root that shows text, as a person finds it.
+QQuickItem* shown(QQuickItem* root, const char* type, const QString& text) {
+  if (root->isVisible() && root->inherits(type) && test::itemText(root) == text) return root;
+  for (QQuickItem* child : root->childItems())
+    if (QQuickItem* found = shown(child, type, text)) return found;
+  return nullptr;
+}
+
 }  // namespace
 
 class InsightsUiTest : public QObject {
@@ -31,12 +41,15 @@ class InsightsUiTest : public QObject {
   test::FakeBackend backend_;
   test::FakeTokens tokens_;
   std::unique_ptr<QQuickView> view_;
+  QTemporaryDir home_;  // where the save dialog proposes the file
 
   QQuickItem* root() { return view_->rootObject(); }
 
 private slots:
   void initTestCase() {
-    LocaleSettings::instance().useDeviceLocale();
+    test::useDeviceLanguage();
+    QVERIFY(home_.isValid());
+    qputenv("HOME", QFile::encodeName(home_.path()));
     test::installSignedIn(backend_, tokens_);
     backend_.lists.automaticAnswer = QString::fromLatin1(test::seasonsListAnswer());
     backend_.points.automaticAnswer = R"({"response":523}|{"response":611})";
@@ -100,14 +113,30 @@ private slots:
     QVERIFY2(suggested.startsWith(QDir::homePath() + "/") && suggested.endsWith("/mirlo-swims.csv"),
              qPrintable(suggested));
     QVERIFY(dialog->property("currentFolder").toUrl().toLocalFile().startsWith(QDir::homePath()));
-    QMetaObject::invokeMethod(dialog, "reject");
+    // The person names the file in the dialog's field and presses its save button: the file
+    // holds every swim and the page says so.
+    QQuickItem* name = shown(view_->contentItem(), "QQuickTextInput", QStringLiteral("mirlo-swims.csv"));
+    QVERIFY(name);
+    test::click(name);
+    QTest::keyClick(view_.get(), Qt::Key_A, Qt::ControlModifier);
+    for (const char key : QByteArray("season.csv")) QTest::keyClick(view_.get(), key);
+    QQuickItem* save = shown(view_->contentItem(), "QQuickAbstractButton", dialog->property("acceptLabel").toString());
+    QVERIFY(save);
+    test::click(save);
     QTRY_VERIFY(!dialog->property("visible").toBool());
-    // What the dialog hands over when accepted: the state writes the file and the page says so.
-    QTemporaryDir folder;
-    QObject* insights = find(root(), "insightsPage")->findChild<QObject*>("insightsState");
-    QMetaObject::invokeMethod(insights, "exportTo", Q_ARG(QUrl, QUrl::fromLocalFile(folder.filePath("swims.csv"))));
-    QCOMPARE(text(find(root(), "exportStatus")), LocaleSettings::instance().currentTranslations()->insights_export_done());
-    QVERIFY(QFileInfo(folder.filePath("swims.csv")).size() > 0);
+    const Translations& texts = *LocaleSettings::instance().currentTranslations();
+    QTRY_COMPARE(text(find(root(), "exportStatus")), texts.insights_export_done());
+    QFile written(QDir::home().filePath(QStringLiteral("season.csv")));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray csv = written.readAll();
+    QVERIFY(csv.startsWith("\xEF\xBB\xBF" "date,kind,stroke,distance,final time (s),final time,split 1 (s),"));
+    const QList<QByteArray> lines = csv.trimmed().split('\n');
+    const qsizetype swims = QJsonDocument::fromJson(test::seasonsListAnswer())["data"].toArray().size();
+    QCOMPARE(lines.size(), 1 + swims);
+    // The newest race, in the page's language.
+    const QString newest = QStringLiteral("2024-03-09,%1,%2,100,64.98,").arg(texts.type_race(), texts.style_fr());
+    QVERIFY2(std::any_of(lines.begin(), lines.end(), [&](const QByteArray& line) { return line.startsWith(newest.toUtf8()); }),
+             csv.constData());
   }
 
   void backArrowClosesThePage() {

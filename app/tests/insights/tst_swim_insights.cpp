@@ -207,6 +207,34 @@ private slots:
     QCOMPARE(fields[6], QByteArray("31.05"));
     QCOMPARE(fields[7], QByteArray());
   }
+
+  // A text field a spreadsheet would run as a formula gets an apostrophe; the numbers stay
+  // numbers, a negative one too, and a formula sign past the first character changes nothing.
+  void csvKeepsFormulasOut_data() {
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<QString>("row");
+    QTest::newRow("=") << "=1+1" << 30.1 << R"('=1+1,Race,Freestyle,50,30.1,"30""10",30.1)";
+    QTest::newRow("+") << "+1" << 30.1 << R"('+1,Race,Freestyle,50,30.1,"30""10",30.1)";
+    QTest::newRow("-") << "-1" << 30.1 << R"('-1,Race,Freestyle,50,30.1,"30""10",30.1)";
+    QTest::newRow("@") << "@SUM(A1)" << 30.1 << R"('@SUM(A1),Race,Freestyle,50,30.1,"30""10",30.1)";
+    QTest::newRow("tab") << "\t=1" << 30.1 << "'\t=1,Race,Freestyle,50,30.1,\"30\"\"10\",30.1";
+    QTest::newRow("carriage return") << "\r=1" << 30.1 << "\"'\r=1\",Race,Freestyle,50,30.1,\"30\"\"10\",30.1";
+    QTest::newRow("a sign inside") << "1=1" << 30.1 << R"(1=1,Race,Freestyle,50,30.1,"30""10",30.1)";
+    QTest::newRow("plain text") << "Tuesday" << 30.1 << R"(Tuesday,Race,Freestyle,50,30.1,"30""10",30.1)";
+    QTest::newRow("no date") << "" << 30.1 << R"(,Race,Freestyle,50,30.1,"30""10",30.1)";
+    QTest::newRow("a negative time: its number as is, its text guarded")
+        << "2023/09/05" << -5.0 << "2023-09-05,Race,Freestyle,50,-5,\"'-05\"\"00\",-5";
+  }
+  void csvKeepsFormulasOut() {
+    QFETCH(QString, date);
+    QFETCH(double, seconds);
+    QFETCH(QString, row);
+    const Translations& english = *LocaleSettings::instance().translations(AppLocale::en);
+    const QByteArray csv = swimsCsv({swim(date, "02", "01", 50, {seconds})}, english);
+    const QString text = QString::fromUtf8(csv.mid(3));
+    QCOMPARE(text.mid(text.indexOf(QStringLiteral("\r\n")) + 2), row + QStringLiteral("\r\n"));
+  }
 };
 
 QTEST_GUILESS_MAIN(SwimInsightsTest)

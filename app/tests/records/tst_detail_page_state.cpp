@@ -4,6 +4,7 @@
 #include "detail_page_state.h"
 #include "fake_backend.h"
 #include "fakes.h"
+#include "same_place.h"
 
 #include <QtTest/QtTest>
 
@@ -131,16 +132,23 @@ private slots:
     QCOMPARE(log.lines.filter(QStringLiteral("Delete not done: ")).size(), logsWhy ? 1 : 0);
   }
 
+  // The delete still goes out; its end must not reach the next page, which may be made where
+  // the closed one was.
   void aPageClosedWhileDeletingIsLeftAlone() {
     FakeBackend backend;
     FakeTokens tokens;
-    auto page = std::make_unique<DetailPageState>(backend, tokens.source());
-    page->setRecordData(recordData({31.05, 65.57}, "01", 100));
-    page->deleteRecord();
-    page.reset();
+    test::SamePlace<DetailPageState> place;
+    DetailPageState& closing = place.make(backend, tokens.source());
+    closing.setRecordData(recordData({31.05, 65.57}, "01", 100));
+    closing.deleteRecord();
+    DetailPageState& next = place.make(backend, tokens.source());
+    QSignalSpy closes(&next, &DetailPageState::closeRequested);
+    QSignalSpy deletingChanges(&next, &DetailPageState::deletingChanged);
     tokens.requests.last().answer("fresh");
-    QCOMPARE(backend.deleteCalls.size(), 1);  // the delete still goes out
+    QCOMPARE(backend.deleteCalls.size(), 1);
     backend.deletes.last().answer("Success");
+    QCOMPARE(closes.size(), 0);
+    QCOMPARE(deletingChanges.size(), 0);
   }
 };
 

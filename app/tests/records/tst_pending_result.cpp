@@ -3,6 +3,7 @@
 // newer request runs, and only the newest request's outcome shown.
 #include "fake_backend.h"
 #include "pending_result.h"
+#include "same_place.h"
 
 #include <QtTest/QtTest>
 
@@ -62,13 +63,20 @@ private slots:
     QCOMPARE(settled.size(), 1);
   }
 
+  // The next screen's result may be made where the gone one was: the answer must not reach it.
   void anAnswerAfterTheScreenIsGoneIsDropped() {
-    auto reply = std::make_shared<PendingReply>();
-    {
-      PendingResult result;
-      result.track(valueOf(reply));
-    }
-    reply->answer("late");  // must not touch the destroyed result
+    auto late = std::make_shared<PendingReply>();
+    auto own = std::make_shared<PendingReply>();
+    test::SamePlace<PendingResult> place;
+    place.make().track(valueOf(late));
+    PendingResult& next = place.make();
+    next.track(valueOf(own));
+    QSignalSpy changed(&next, &PendingResult::changed);
+    late->answer("late");
+    QVERIFY(next.waiting() && next.running());
+    QCOMPARE(changed.size(), 0);
+    own->answer("own");
+    QCOMPARE(next.value().toString(), QStringLiteral("own"));
   }
 };
 

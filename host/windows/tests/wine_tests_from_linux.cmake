@@ -43,12 +43,24 @@ add_test(NAME windows_host.cross_build
 set_tests_properties(windows_host.cross_build PROPERTIES
   FIXTURES_SETUP windows_host_cross TIMEOUT 900 RESOURCE_LOCK windows_host_wine)
 
+# The cross project's prefix is started once for all the groups below, here, rather than by
+# the cross project's own fixture around each group.
+set(wine_prefix_script ${CMAKE_CURRENT_SOURCE_DIR}/tests/scripts/wine-prefix.sh)
+set(wine_prefix_env WINEPREFIX=${cross_build_dir}/tests/wineprefix)
+add_test(NAME windows_host.wine.prefix_start COMMAND ${wine_prefix_script} start)
+add_test(NAME windows_host.wine.prefix_stop COMMAND ${wine_prefix_script} stop)
+set_tests_properties(windows_host.wine.prefix_start PROPERTIES FIXTURES_SETUP windows_host_wine
+  FIXTURES_REQUIRED windows_host_cross ENVIRONMENT ${wine_prefix_env} RESOURCE_LOCK windows_host_wine
+  TIMEOUT 180)
+set_tests_properties(windows_host.wine.prefix_stop PROPERTIES FIXTURES_CLEANUP windows_host_wine
+  ENVIRONMENT ${wine_prefix_env} RESOURCE_LOCK windows_host_wine)
+
 foreach(group IN LISTS MIRLO_WINDOWS_HOST_TEST_GROUPS)
   add_test(NAME windows_host.wine.${group}
     COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${cross_build_dir} -R "^windows_host\\.${group}$"
-            --output-on-failure --no-tests=error)
+            -FS windows_host_wine -FC windows_host_wine --output-on-failure --no-tests=error)
   set_tests_properties(windows_host.wine.${group} PROPERTIES
-    FIXTURES_REQUIRED windows_host_cross RESOURCE_LOCK windows_host_wine TIMEOUT 300)
+    FIXTURES_REQUIRED "windows_host_cross;windows_host_wine" RESOURCE_LOCK windows_host_wine TIMEOUT 300)
 endforeach()
 
 # The installer's proof, run in the cross project.
