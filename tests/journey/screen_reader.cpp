@@ -84,19 +84,23 @@ QList<ScreenWord> ScreenReader::readPicture(const QString& picture) {
 }
 
 std::optional<QRect> ScreenReader::find(const QList<ScreenWord>& words, const QString& label) {
-  const QStringList wanted = comparable(label);
+  // The reader may run two words together ("Splitintwo") or cut one: the label's letters are
+  // compared with those of consecutive words of one line, whole words at both ends.
+  const QString wanted = comparable(label).join(QString());
   if (wanted.isEmpty())
     return std::nullopt;
-  for (qsizetype start = 0; start + wanted.size() <= words.size(); ++start) {
+  for (qsizetype start = 0; start < words.size(); ++start) {
     QRect box;
-    bool matches = true;
-    for (qsizetype i = 0; i < wanted.size() && matches; ++i) {
-      const ScreenWord& word = words[start + i];
-      matches = comparable(word.text) == QStringList{wanted[i]} && word.line == words[start].line;
-      box = box.united(word.box);
+    QString read;
+    for (qsizetype i = start; i < words.size() && words[i].line == words[start].line; ++i) {
+      const QString word = comparable(words[i].text).join(QString());
+      if (word.isEmpty() || !wanted.startsWith(read + word))
+        break;
+      read += word;
+      box = box.united(words[i].box);
+      if (read == wanted)
+        return box;
     }
-    if (matches)
-      return box;
   }
   return std::nullopt;
 }

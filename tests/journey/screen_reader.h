@@ -30,8 +30,8 @@ public:
   // The words on such a picture.
   static QList<ScreenWord> readPicture(const QString& picture);
 
-  // Where the label stands: consecutive words of one line equal to the label's words
-  // (letters and digits only, case ignored).
+  // Where the label stands: consecutive words of one line that spell the label (letters and
+  // digits only, case and the spaces between words ignored).
   static std::optional<QRect> find(const QList<ScreenWord>& words, const QString& label);
 
   // Saves the window's picture as <folder>/<name>.png for people to look at.

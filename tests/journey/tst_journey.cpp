@@ -821,8 +821,7 @@ private slots:
                           QStringLiteral("import-form-filled"));
     QVERIFY2(!words.isEmpty(), "the form was not filled");
     STEP(click(QPoint(size.width() / 2, size.height() - 76)));  // Add, as in addASwimByHand
-    QVERIFY2(!waitForScreen({QStringLiteral("Grant Success!")}, QStringLiteral("import-success"), kScreenTimeoutMs,
-                            Placement::Passing).isEmpty(),
+    QVERIFY2(!waitForPassing(QStringLiteral("Grant Success!"), QStringLiteral("import-success")).isEmpty(),
              "no success toast");
     STEP(expectMainFrame(QStringLiteral("import-back-home")));
     STEP(takeKeyboard());
