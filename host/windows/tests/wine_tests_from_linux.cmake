@@ -50,7 +50,7 @@ set(wine_prefix_env WINEPREFIX=${cross_build_dir}/tests/wineprefix)
 add_test(NAME windows_host.wine.prefix_start COMMAND ${wine_prefix_script} start)
 add_test(NAME windows_host.wine.prefix_stop COMMAND ${wine_prefix_script} stop)
 set_tests_properties(windows_host.wine.prefix_start PROPERTIES FIXTURES_SETUP windows_host_wine
-  FIXTURES_REQUIRED windows_host_cross ENVIRONMENT ${wine_prefix_env} RESOURCE_LOCK windows_host_wine
+  FIXTURES_REQUIRED windows_host_cross ENVIRONMENT ${wine_prefix_env} RESOURCE_LOCK "windows_host_wine;x_display"
   TIMEOUT 180)
 set_tests_properties(windows_host.wine.prefix_stop PROPERTIES FIXTURES_CLEANUP windows_host_wine
   ENVIRONMENT ${wine_prefix_env} RESOURCE_LOCK windows_host_wine)
@@ -60,7 +60,8 @@ foreach(group IN LISTS MIRLO_WINDOWS_HOST_TEST_GROUPS)
     COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${cross_build_dir} -R "^windows_host\\.${group}$"
             -FS windows_host_wine -FC windows_host_wine --output-on-failure --no-tests=error)
   set_tests_properties(windows_host.wine.${group} PROPERTIES
-    FIXTURES_REQUIRED "windows_host_cross;windows_host_wine" RESOURCE_LOCK windows_host_wine TIMEOUT 300)
+    FIXTURES_REQUIRED "windows_host_cross;windows_host_wine" RESOURCE_LOCK "windows_host_wine;x_display"
+    TIMEOUT 300)
 endforeach()
 
 # The installer's proof, run in the cross project.
@@ -70,7 +71,7 @@ if(MIRLO_MAKENSIS)
     COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${cross_build_dir}
             -R "^windows_installer\\.silent_install$" --output-on-failure --no-tests=error)
   set_tests_properties(windows_installer.silent_install PROPERTIES
-    FIXTURES_REQUIRED windows_host_cross RESOURCE_LOCK windows_host_wine TIMEOUT 360)
+    FIXTURES_REQUIRED windows_host_cross RESOURCE_LOCK "windows_host_wine;x_display" TIMEOUT 360)
 else()
   message(WARNING "Windows installer test skipped: makensis not found "
                   "(scripts/packages/windows-host.txt lists the packages)")
