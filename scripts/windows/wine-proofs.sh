@@ -9,8 +9,11 @@
 #
 #   scripts/windows/wine-proofs.sh STAGE_DIR OUT_DIR
 #
-# Qt Quick draws with OpenGL here: through Wine's Direct3D 11 (wined3d), Qt's default on Windows,
-# it shows only the clear colour. The product selects no backend; this run sets it from outside.
+# Qt Quick draws with its software renderer here: the view is a child window of the host's, and
+# under Wine 8 on Xvfb a child window drawn with OpenGL (Wine's WGL on Mesa) stays black, while
+# Direct3D 11 (wined3d, Qt's default on Windows) shows only the clear colour even in a top-level
+# window. The product selects no backend; this run sets it from outside, through cmd: variables
+# named QT_* do not reach a program started by Wine here (QSG_* do).
 set -euo pipefail
 (($# == 2)) || { echo "usage: $0 STAGE_DIR OUT_DIR" >&2; exit 2; }
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -21,16 +24,16 @@ out=$(cd "$2" && pwd)
 
 wine_scripts=$source_dir/host/windows/tests/scripts
 export WINEPREFIX=${MIRLO_WINE_PREFIX:-$out/wineprefix}
-export QSG_RHI_BACKEND=opengl QT_FORCE_STDERR_LOGGING=1
 "$wine_scripts/wine-prefix.sh" start
 trap '"$wine_scripts/wine-prefix.sh" stop' EXIT
 
 wine_quiet() { "$wine_scripts/wine-run.sh" "$@" </dev/null >/dev/null 2>&1; }
 
-# The number of colours in a rectangle of the Wine desktop: one or two while nothing is drawn,
-# hundreds once the page's text and images are.
+# The number of colours in the window's lower seven eighths, below its title bar: one while the
+# client area is empty, hundreds once the page's text and images are drawn.
 colours() { # PICTURE W H X Y
-  convert "$1" -crop "$2x$3+$4+$5" +repage -format %k info:
+  convert "$1" -crop "$(($2 - 16))x$(($3 * 7 / 8 - 8))+$(($4 + 8))+$(($5 + $3 / 8))" +repage \
+    -format %k info:
 }
 
 failures=0
@@ -39,7 +42,9 @@ consent_page() { # DPI X Y W H
   local started pid drawn= count=0 status
   wine_quiet reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f
   started=$(date +%s.%N)
-  "$wine_scripts/wine-run.sh" "$stage/mirlo.exe" </dev/null >"$log" 2>&1 &
+  "$wine_scripts/wine-run.sh" cmd /c \
+    "set QT_QUICK_BACKEND=software&& set QT_ASSUME_STDERR_HAS_CONSOLE=1&& Z:${stage//\//\\}\\mirlo.exe" \
+    </dev/null >"$log" 2>&1 &
   pid=$!
   for ((i = 0; i < 120; i++)); do
     sleep 0.5
