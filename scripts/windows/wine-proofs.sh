@@ -1,25 +1,25 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Runs the staged Windows build (scripts/windows/build.sh) under Wine with the real engine, on the
-# X display of the caller (an Xvfb of at least 3000x2000: the Wine desktop's size), in a private
-# Wine prefix, and keeps a picture of each run:
+# Runs the staged Windows build (scripts/windows/build.sh) and its installer
+# (scripts/windows/make-installer.sh) under Wine with the real engine, on the X display of the
+# caller (an Xvfb of at least 3000x2000: the Wine desktop's size), in a private Wine prefix, and
+# keeps a picture of each run:
 #   - at 96 and at 144 DPI the window comes up with the consent page drawn, at the host's
 #     rectangle for that DPI (10,10 1280x720 and 15,15 1920x1080), and closing it ends the
-#     program with 0. The time from the start to the drawn page is printed.
+#     program with 0. The time from the start to the drawn page is printed;
+#   - the installer installs silently into %LOCALAPPDATA%\Programs\MIRLO (every file of the
+#     stage and the uninstaller), the installed mirlo.exe comes up in the same way, and the
+#     registered silent uninstall removes the folder and the Uninstall key.
 #
-#   scripts/windows/wine-proofs.sh STAGE_DIR OUT_DIR
+#   scripts/windows/wine-proofs.sh STAGE_DIR INSTALLER OUT_DIR
 #
-# Qt Quick draws with its software renderer here: the view is a child window of the host's, and
-# under Wine 8 on Xvfb a child window drawn with OpenGL (Wine's WGL on Mesa) stays black, while
-# Direct3D 11 (wined3d, Qt's default on Windows) shows only the clear colour even in a top-level
-# window. The product selects no backend; this run sets it from outside, through cmd: variables
-# named QT_* do not reach a program started by Wine here (QSG_* do).
 set -euo pipefail
-(($# == 2)) || { echo "usage: $0 STAGE_DIR OUT_DIR" >&2; exit 2; }
+(($# == 3)) || { echo "usage: $0 STAGE_DIR INSTALLER OUT_DIR" >&2; exit 2; }
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 stage=$(cd "$1" && pwd)
-mkdir -p "$2"
-out=$(cd "$2" && pwd)
+installer=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+mkdir -p "$3"
+out=$(cd "$3" && pwd)
 [ -n "${DISPLAY:-}" ] || { echo "no DISPLAY: run under xvfb-run -s '-screen 0 3000x2000x24'" >&2; exit 1; }
 
 wine_scripts=$source_dir/host/windows/tests/scripts
@@ -37,13 +37,19 @@ colours() { # PICTURE W H X Y
 }
 
 failures=0
-consent_page() { # DPI X Y W H
-  local dpi=$1 x=$2 y=$3 w=$4 h=$5 picture=$out/consent-$1dpi.png log=$out/mirlo-$1dpi.log
+fail() {
+  echo "$*" >&2
+  failures=$((failures + 1))
+}
+
+consent_page() { # NAME PROGRAM DPI X Y W H: PROGRAM as cmd sees it
+  local name=$1 program=$2 dpi=$3 x=$4 y=$5 w=$6 h=$7
+  local picture=$out/$name.png log=$out/$name.log
   local started pid drawn= count=0 status
   wine_quiet reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f
   started=$(date +%s.%N)
   "$wine_scripts/wine-run.sh" cmd /c \
-    "set QT_QUICK_BACKEND=software&& set QT_ASSUME_STDERR_HAS_CONSOLE=1&& Z:${stage//\//\\}\\mirlo.exe" \
+    "set QT_QUICK_BACKEND=software&& set QT_ASSUME_STDERR_HAS_CONSOLE=1&& $program" \
     </dev/null >"$log" 2>&1 &
   pid=$!
   for ((i = 0; i < 120; i++)); do
@@ -68,15 +74,41 @@ consent_page() { # DPI X Y W H
   status=0
   wait "$pid" || status=$?
   if [ -n "$drawn" ] && ((status == 0)); then
-    printf '%s DPI: consent page drawn %.1f s after the start (%s colours), exit 0: %s\n' \
-      "$dpi" "$(awk "BEGIN { print $drawn - $started }")" "$count" "$picture"
+    printf '%s, %s DPI: consent page drawn %.1f s after the start (%s colours), exit 0: %s\n' \
+      "$name" "$dpi" "$(awk "BEGIN { print $drawn - $started }")" "$count" "$picture"
   else
-    echo "$dpi DPI: FAILED (drawn: ${drawn:-no}, $count colours, exit $status), log: $log" >&2
-    failures=$((failures + 1))
+    fail "$name, $dpi DPI: FAILED (drawn: ${drawn:-no}, $count colours, exit $status), log: $log"
   fi
 }
 
-consent_page 96 10 10 1280 720
-consent_page 144 15 15 1920 1080
+installed_files() { # the installation folder's files, as the stage's paths
+  local folder
+  folder=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/Programs/MIRLO' -type d | head -n 1)
+  [ -z "$folder" ] || (cd "$folder" && find . -type f -printf '%P\n' | LC_ALL=C sort)
+}
+
+installer_round() {
+  local started=$SECONDS uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\MIRLO'
+  wine_quiet "$installer" /S || fail "the silent installation failed"
+  diff <({ (cd "$stage" && find . -type f -printf '%P\n'); echo uninstall.exe; } | LC_ALL=C sort) \
+    <(installed_files) >/dev/null || fail "the installed files are not the stage's"
+  wine_quiet reg query "$uninstall_key" || fail "no Uninstall key after installing"
+  echo "installed $(installed_files | wc -l) files in $((SECONDS - started)) s"
+  consent_page installed-96dpi '%LOCALAPPDATA%\Programs\MIRLO\mirlo.exe' 96 10 10 1280 720
+  # The uninstaller runs on from a copy of itself: its folder is gone a moment later.
+  wine_quiet cmd /c '%LOCALAPPDATA%\Programs\MIRLO\uninstall.exe /S' || fail "the silent uninstall failed"
+  for ((i = 0; i < 40; i++)); do
+    [ -n "$(installed_files)" ] || break
+    sleep 0.5
+  done
+  [ -z "$(installed_files)" ] || fail "files left after uninstalling: $(installed_files | head -n 3)"
+  ! wine_quiet reg query "$uninstall_key" || fail "the Uninstall key is left after uninstalling"
+  echo "installed, started and uninstalled in $((SECONDS - started)) s"
+}
+
+stage_program="Z:${stage//\//\\}\\mirlo.exe"
+consent_page consent-96dpi "$stage_program" 96 10 10 1280 720
+consent_page consent-144dpi "$stage_program" 144 15 15 1920 1080
+installer_round
 wine_quiet reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f || true
 ((failures == 0))
