@@ -45,7 +45,7 @@ fail() {
 consent_page() { # NAME PROGRAM DPI X Y W H: PROGRAM as cmd sees it
   local name=$1 program=$2 dpi=$3 x=$4 y=$5 w=$6 h=$7
   local picture=$out/$name.png log=$out/$name.log
-  local started pid drawn= count=0 status
+  local started pid drawn='' count=0 status
   wine_quiet reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f
   started=$(date +%s.%N)
   "$wine_scripts/wine-run.sh" cmd /c \
