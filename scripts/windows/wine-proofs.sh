@@ -7,6 +7,7 @@
 #   - at 96 and at 144 DPI the window comes up with the consent page drawn, at the host's
 #     rectangle for that DPI (10,10 1280x720 and 15,15 1920x1080), and closing it ends the
 #     program with 0. The time from the start to the drawn page is printed;
+#   - with Wine's locale Japanese the page is drawn in other texts than the English one;
 #   - the installer installs silently into %LOCALAPPDATA%\Programs\MIRLO (every file of the
 #     stage and the uninstaller), the installed mirlo.exe comes up in the same way, and the
 #     registered silent uninstall removes the folder and the Uninstall key.
@@ -42,13 +43,13 @@ fail() {
   failures=$((failures + 1))
 }
 
-consent_page() { # NAME PROGRAM DPI X Y W H: PROGRAM as cmd sees it
-  local name=$1 program=$2 dpi=$3 x=$4 y=$5 w=$6 h=$7
+consent_page() { # NAME PROGRAM DPI X Y W H [LOCALE]: PROGRAM as cmd sees it, LOCALE Wine's
+  local name=$1 program=$2 dpi=$3 x=$4 y=$5 w=$6 h=$7 locale=${8:-}
   local picture=$out/$name.png log=$out/$name.log
   local started pid drawn='' count=0 status
   wine_quiet reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f
   started=$(date +%s.%N)
-  "$wine_scripts/wine-run.sh" cmd /c \
+  env ${locale:+LC_ALL=$locale} "$wine_scripts/wine-run.sh" cmd /c \
     "set QT_QUICK_BACKEND=software&& set QT_ASSUME_STDERR_HAS_CONSOLE=1&& $program" \
     </dev/null >"$log" 2>&1 &
   pid=$!
@@ -109,6 +110,15 @@ installer_round() {
 stage_program="Z:${stage//\//\\}\\mirlo.exe"
 consent_page consent-96dpi "$stage_program" 96 10 10 1280 720
 consent_page consent-144dpi "$stage_program" 144 15 15 1920 1080
+# Wine takes the Windows locale from the Unix one; the page follows it. Only the texts differ
+# from the English page (two pictures of the same page differ in no pixel).
+consent_page consent-ja-96dpi "$stage_program" 96 10 10 1280 720 ja_JP.UTF-8
+differing=$(compare -metric AE "$out/consent-96dpi.png" "$out/consent-ja-96dpi.png" null: 2>&1 || true)
+if ((differing > 1000)); then
+  echo "consent-ja-96dpi: $differing pixels differ from the English page"
+else
+  fail "consent-ja-96dpi: only $differing pixels differ from the English page"
+fi
 installer_round
 wine_quiet reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f || true
 ((failures == 0))
