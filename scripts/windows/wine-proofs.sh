@@ -8,6 +8,7 @@
 #     rectangle for that DPI (10,10 1280x720 and 15,15 1920x1080), and closing it ends the
 #     program with 0. The time from the start to the drawn page is printed;
 #   - with Wine's locale Japanese the page is drawn in other texts than the English one;
+#   - with AppsUseLightTheme 0 in the registry the page is dark;
 #   - the installer installs silently into %LOCALAPPDATA%\Programs\MIRLO (every file of the
 #     stage and the uninstaller), the installed mirlo.exe comes up in the same way, and the
 #     registered silent uninstall removes the folder and the Uninstall key.
@@ -119,6 +120,20 @@ if ((differing > 1000)); then
 else
   fail "consent-ja-96dpi: only $differing pixels differ from the English page"
 fi
+# The registry colour reader: with AppsUseLightTheme 0 the page is dark (the mean grey of the
+# window below a quarter, while the light page's is above three quarters).
+personalize='HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize'
+wine_quiet reg add "$personalize" /v AppsUseLightTheme /t REG_DWORD /d 0 /f
+consent_page consent-dark-96dpi "$stage_program" 96 10 10 1280 720
+wine_quiet reg delete "$personalize" /v AppsUseLightTheme /f || true
+grey() { convert "$out/$1.png" -colorspace Gray -format '%[fx:int(100 * mean)]' info:; }
+light=$(grey consent-96dpi) dark=$(grey consent-dark-96dpi)
+if ((dark < 25 && light > 75)); then
+  echo "consent-dark-96dpi: mean grey $dark % (the light page: $light %)"
+else
+  fail "consent-dark-96dpi: mean grey $dark %, the light page's $light %"
+fi
+
 installer_round
 wine_quiet reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f || true
 ((failures == 0))
