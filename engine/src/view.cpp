@@ -140,6 +140,9 @@ void View::drawFrameOfHiddenView() {
   // no paint message there, so the frame is drawn off screen.
   view_->grabWindow();
   callBack();
+  // A child window draws only while it is visible itself. Shown after the frame drawn off
+  // screen, when the callback has shown the host's window: from now on it draws there.
+  view_->show();
 #else
   // The view is a top-level window, which draws only once it is mapped. A frame drawn off screen
   // first would only delay that: the window would still be mapped before drawing its first frame

@@ -14,7 +14,9 @@ namespace mirlo::firebase {
 
 class MIRLO_FIREBASE_AUTH_EXPORT FirebaseApp {
 public:
-  static constexpr char kDefaultName[] = "[DEFAULT]";
+  // A pointer, not an array: an importer of the DLL that took an exported class's array
+  // member by address would need the array from the DLL, which does not export it (Windows).
+  static constexpr const char* kDefaultName = "[DEFAULT]";
 
   // Checks the options and makes the application instance. Throws FirebaseException
   // (INVALID_OPTIONS) when the API key, app ID or project ID is missing. Asynchronous like every

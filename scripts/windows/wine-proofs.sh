@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs the staged Windows build (scripts/windows/build.sh) and its installer
+# (scripts/windows/make-installer.sh) under Wine with the real engine, on the X display of the
+# caller (an Xvfb of at least 3000x2000: the Wine desktop's size), in a private Wine prefix, and
+# keeps a picture of each run:
+#   - at 96 and at 144 DPI the window comes up with the consent page drawn, at the host's
+#     rectangle for that DPI (10,10 1280x720 and 15,15 1920x1080), and closing it ends the
+#     program with 0. The time from the start to the drawn page is printed;
+#   - with Wine's locale Japanese the page is drawn in other texts than the English one;
+#   - with AppsUseLightTheme 0 in the registry the page is dark;
+#   - the installer installs silently into %LOCALAPPDATA%\Programs\MIRLO (every file of the
+#     stage and the uninstaller), the installed mirlo.exe comes up in the same way, and the
+#     registered silent uninstall removes the folder and the Uninstall key.
+#
+#   scripts/windows/wine-proofs.sh STAGE_DIR INSTALLER OUT_DIR
+#
+set -euo pipefail
+(($# == 3)) || { echo "usage: $0 STAGE_DIR INSTALLER OUT_DIR" >&2; exit 2; }
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+stage=$(cd "$1" && pwd)
+installer=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+mkdir -p "$3"
+out=$(cd "$3" && pwd)
+[ -n "${DISPLAY:-}" ] || { echo "no DISPLAY: run under xvfb-run -s '-screen 0 3000x2000x24'" >&2; exit 1; }
+
+wine_scripts=$source_dir/host/windows/tests/scripts
+export WINEPREFIX=${MIRLO_WINE_PREFIX:-$out/wineprefix}
+"$wine_scripts/wine-prefix.sh" start
+trap '"$wine_scripts/wine-prefix.sh" stop' EXIT
+
+wine_quiet() { "$wine_scripts/wine-run.sh" "$@" </dev/null >/dev/null 2>&1; }
+
+# The number of colours in the window's lower seven eighths, below its title bar: one while the
+# client area is empty, hundreds once the page's text and images are drawn.
+colours() { # PICTURE W H X Y
+  convert "$1" -crop "$(($2 - 16))x$(($3 * 7 / 8 - 8))+$(($4 + 8))+$(($5 + $3 / 8))" +repage \
+    -format %k info:
+}
+
+failures=0
+fail() {
+  echo "$*" >&2
+  failures=$((failures + 1))
+}
+
+consent_page() { # NAME PROGRAM DPI X Y W H [LOCALE]: PROGRAM as cmd sees it, LOCALE Wine's
+  local name=$1 program=$2 dpi=$3 x=$4 y=$5 w=$6 h=$7 locale=${8:-}
+  local picture=$out/$name.png log=$out/$name.log
+  local started pid drawn='' count=0 status
+  wine_quiet reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f
+  started=$(date +%s.%N)
+  env ${locale:+LC_ALL=$locale} "$wine_scripts/wine-run.sh" cmd /c \
+    "set QT_QUICK_BACKEND=software&& set QT_ASSUME_STDERR_HAS_CONSOLE=1&& $program" \
+    </dev/null >"$log" 2>&1 &
+  pid=$!
+  for ((i = 0; i < 120; i++)); do
+    sleep 0.5
+    import -window root "$picture"
+    count=$(colours "$picture" "$w" "$h" "$x" "$y")
+    if ((count > 100)); then
+      drawn=$(date +%s.%N)
+      break
+    fi
+  done
+  # The page has settled (fonts, images) a moment after its first frame.
+  sleep 2
+  import -window root -crop "${w}x${h}+${x}+${y}" +repage "$picture"
+  # taskkill without /f posts WM_CLOSE to the program's windows, as closing the window does.
+  wine_quiet taskkill /im mirlo.exe || true
+  for ((i = 0; i < 40; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.5
+  done
+  kill -0 "$pid" 2>/dev/null && wine_quiet taskkill /f /im mirlo.exe
+  status=0
+  wait "$pid" || status=$?
+  if [ -n "$drawn" ] && ((status == 0)); then
+    printf '%s, %s DPI: consent page drawn %.1f s after the start (%s colours), exit 0: %s\n' \
+      "$name" "$dpi" "$(awk "BEGIN { print $drawn - $started }")" "$count" "$picture"
+  else
+    fail "$name, $dpi DPI: FAILED (drawn: ${drawn:-no}, $count colours, exit $status), log: $log"
+  fi
+}
+
+installed_files() { # the installation folder's files, as the stage's paths
+  local folder
+  folder=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/Programs/MIRLO' -type d | head -n 1)
+  [ -z "$folder" ] || (cd "$folder" && find . -type f -printf '%P\n' | LC_ALL=C sort)
+}
+
+installer_round() {
+  local started=$SECONDS uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\MIRLO'
+  wine_quiet "$installer" /S || fail "the silent installation failed"
+  diff <({ (cd "$stage" && find . -type f -printf '%P\n'); echo uninstall.exe; } | LC_ALL=C sort) \
+    <(installed_files) >/dev/null || fail "the installed files are not the stage's"
+  wine_quiet reg query "$uninstall_key" || fail "no Uninstall key after installing"
+  echo "installed $(installed_files | wc -l) files in $((SECONDS - started)) s"
+  consent_page installed-96dpi '%LOCALAPPDATA%\Programs\MIRLO\mirlo.exe' 96 10 10 1280 720
+  # The uninstaller runs on from a copy of itself: its folder is gone a moment later.
+  wine_quiet cmd /c '%LOCALAPPDATA%\Programs\MIRLO\uninstall.exe /S' || fail "the silent uninstall failed"
+  for ((i = 0; i < 40; i++)); do
+    [ -n "$(installed_files)" ] || break
+    sleep 0.5
+  done
+  [ -z "$(installed_files)" ] || fail "files left after uninstalling: $(installed_files | head -n 3)"
+  ! wine_quiet reg query "$uninstall_key" || fail "the Uninstall key is left after uninstalling"
+  echo "installed, started and uninstalled in $((SECONDS - started)) s"
+}
+
+stage_program="Z:${stage//\//\\}\\mirlo.exe"
+consent_page consent-96dpi "$stage_program" 96 10 10 1280 720
+consent_page consent-144dpi "$stage_program" 144 15 15 1920 1080
+# Wine takes the Windows locale from the Unix one; the page follows it. Only the texts differ
+# from the English page (two pictures of the same page differ in no pixel).
+consent_page consent-ja-96dpi "$stage_program" 96 10 10 1280 720 ja_JP.UTF-8
+differing=$(compare -metric AE "$out/consent-96dpi.png" "$out/consent-ja-96dpi.png" null: 2>&1 || true)
+if ((differing > 1000)); then
+  echo "consent-ja-96dpi: $differing pixels differ from the English page"
+else
+  fail "consent-ja-96dpi: only $differing pixels differ from the English page"
+fi
+# The registry colour reader: with AppsUseLightTheme 0 the page is dark (the mean grey of the
+# window below a quarter, while the light page's is above three quarters).
+personalize='HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize'
+wine_quiet reg add "$personalize" /v AppsUseLightTheme /t REG_DWORD /d 0 /f
+consent_page consent-dark-96dpi "$stage_program" 96 10 10 1280 720
+wine_quiet reg delete "$personalize" /v AppsUseLightTheme /f || true
+grey() { convert "$out/$1.png" -colorspace Gray -format '%[fx:int(100 * mean)]' info:; }
+light=$(grey consent-96dpi) dark=$(grey consent-dark-96dpi)
+if ((dark < 25 && light > 75)); then
+  echo "consent-dark-96dpi: mean grey $dark % (the light page: $light %)"
+else
+  fail "consent-dark-96dpi: mean grey $dark %, the light page's $light %"
+fi
+
+installer_round
+wine_quiet reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f || true
+((failures == 0))
