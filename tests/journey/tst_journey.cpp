@@ -826,8 +826,10 @@ private slots:
     STEP(expectMainFrame(QStringLiteral("import-back-home")));
     STEP(takeKeyboard());
     STEP(press({"F5"}));
+    // The card's large time is not read reliably with the swim picture behind its first digit
+    // (1'24"92 came out as 1124892): the record service's row below holds the time and splits.
     const QStringList newestFirst{QStringLiteral("2024/05/14"), QStringLiteral("2023/10/01")};
-    words = waitForScreen(newestFirst + QStringList{QStringLiteral("1'24\"92")}, QStringLiteral("import-listed"));
+    words = waitForScreen(newestFirst, QStringLiteral("import-listed"));
     STEP(expectTopToBottom(words, newestFirst));
     bool found = false;
     for (const QJsonValue swim : serviceSwims()) {
