@@ -51,7 +51,9 @@ public:
   // Runs the provider's sign-in flow. Flows never fail towards their caller: success shows as
   // signedIn, and each failure leaves its one debug-log line.
   QCoro::Task<> signIn(Provider provider);
-  // Signs out of the identity platform (never fails).
+  // The one sign-out: the identity platform forgets the user, the Google sign-in client its
+  // tokens, and the application's key-value store (the consent flag with it) is emptied. Done
+  // when all three are; never fails.
   QCoro::Task<> signOut();
 
   // The browser the provider flows open; without one installed, the application's URL launcher
