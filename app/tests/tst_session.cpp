@@ -53,7 +53,7 @@ private slots:
     Session& session = Session::instance();
     QCOMPARE(QCoro::waitFor(session.idToken(false)), std::nullopt);
     QCoro::waitFor(session.signOut());
-    QCOMPARE(session.identityClient(), nullptr);
+    QCOMPARE(session.identity(), nullptr);
   }
 
   // The one sign-out leaves nothing of the user: not in the identity platform, not in the Google
@@ -93,13 +93,13 @@ private slots:
         firebase::FirebaseAuth::create(*app, emulator->endpoints(), persistence)));
     Session& session = Session::instance();
     session.attach(std::make_unique<FirebaseIdentity>(auth.get()));
-    QCOMPARE(session.identityClient(), auth.get());
     QSignalSpy changes(&session, &Session::signedInChanged);
 
+    // A sign-in through the session's identity platform lands in the client.
     const QString id = AuthEmulator::uniqueId();
-    auto credential = firebase::GoogleAuthProvider::credential(
-        {}, AuthEmulator::fakeGoogleIdToken(id, id + "@example.com"));
-    QCOMPARE(firebase::testing::wait(auth->signInWithCredential(std::move(credential))).index(), 0u);
+    QCoro::waitFor(session.identity()->signInWithGoogle(
+        {}, AuthEmulator::fakeGoogleIdToken(id, id + "@example.com")));
+    QVERIFY(auth->currentUser());
     QVERIFY(session.signedIn());
     QCOMPARE(changes.count(), 1);
     const std::optional<QString> token = QCoro::waitFor(Session::idTokenSource()(true));

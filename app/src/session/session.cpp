@@ -47,10 +47,6 @@ void Session::attach(std::unique_ptr<Identity> identity) {
   update();
 }
 
-firebase::FirebaseAuth* Session::identityClient() const {
-  return identity_ ? identity_->client() : nullptr;
-}
-
 bool Session::signedIn() const { return identity_ && identity_->hasUser(); }
 
 void Session::update() {

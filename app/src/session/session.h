@@ -37,8 +37,8 @@ public:
 
   // The identity platform to follow from now on; null: none (nobody is signed in).
   void attach(std::unique_ptr<Identity> identity);
-  // The client the provider flows sign in through; null while none is attached or initialised.
-  firebase::FirebaseAuth* identityClient() const;
+  // The identity platform the provider flows sign in through; null while none is attached.
+  Identity* identity() const { return identity_.get(); }
 
   // Asked of the identity platform at each call; signedInChanged follows its announcements.
   bool signedIn() const;
