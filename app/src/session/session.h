@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The signed-in state of the application in one place: whether somebody is signed in (followed
 // from the identity platform's own announcements), their ID token, the four provider sign-ins and
-// the sign-out. Screens and services ask this object; nothing else holds the identity platform.
+// the sign-out. Screens, services and the sign-in flows reach the identity platform only through
+// this object.
 #pragma once
 
 #include "identity.h"
