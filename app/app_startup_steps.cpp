@@ -17,6 +17,7 @@
 #include <mirlo/firebase/user.h>
 #include <mirlo/google_sign_in/browser_presenter.h>
 #include <mirlo/google_sign_in/google_sign_in_registration.h>
+#include <mirlo/key_value_store.h>
 #include <mirlo/plugins/firebase_auth.h>
 #include <mirlo/plugins/firebase_core.h>
 
@@ -56,9 +57,11 @@ QCoro::Task<> AppStartupSteps::initializeFirebase(const firebase::FirebaseOption
 }
 
 QCoro::Task<> AppStartupSteps::registerGoogleSignIn() {
+  // The key-value store is opened first. One that cannot be opened shows later, where it is read
+  // (the consent gate) and where log-out clears it; start-up goes on either way.
+  if (KeyValueStore* store = PlatformServices::keyValueStore()) co_await store->open();
   google::GoogleSignInRegistration registration;
   registration.clientId = QString::fromUtf8(config::GOOGLE_CLIENT_ID);
-  registration.keyValueStore = PlatformServices::sharedKeyValueStore();
   registration.urlLauncher = systemBrowser();
   co_await google::registerGoogleSignIn(std::move(registration));
 }

@@ -5,9 +5,7 @@
 #include "session/session.h"
 
 #include <mirlo/debug_log.h>
-#include <mirlo/firebase/firebase_auth.h>
 #include <mirlo/google_sign_in/google_sign_in.h>
-#include <mirlo/google_sign_in/provider_sign_in.h>
 
 #include <exception>
 #include <stdexcept>
@@ -15,10 +13,10 @@
 namespace mirlo {
 namespace {
 
-firebase::FirebaseAuth& requireAuth() {
-  firebase::FirebaseAuth* auth = Session::instance().identityClient();
-  if (!auth) throw std::runtime_error("The identity platform has not been initialised.");
-  return *auth;
+Identity& requireIdentity() {
+  Identity* identity = Session::instance().identity();
+  if (!identity) throw std::runtime_error(kNoIdentityPlatform);
+  return *identity;
 }
 
 // The debug log takes one line per error, so a multi-line text is joined.
@@ -37,12 +35,10 @@ QString errorText(const std::exception_ptr& error) {
   return text;
 }
 
-// No scopes and no custom parameters: the provider's defaults are all the flows ask for.
 QCoro::Task<> signInWithProvider(const char* providerId) {
-  google::ProviderSignIn signIn(requireAuth(), Session::instance().browser());
-  // Named, not a temporary inside co_await: GCC 12 destroys such temporaries twice.
-  google::OAuthProvider provider{QString::fromLatin1(providerId), {}, {}};
-  co_await signIn.signInWithProvider(std::move(provider));
+  Identity& identity = requireIdentity();
+  google::UrlLauncher browser = Session::instance().browser();
+  co_await identity.signInWithProvider(QString::fromLatin1(providerId), std::move(browser));
 }
 
 }  // namespace
@@ -58,9 +54,7 @@ QCoro::Task<> signInWithGoogle() {
     // which is how a cancellation without an error ends in the debug log too.
     const google::GoogleSignInAuthentication tokens =
         result.account ? result.account->authentication() : google::GoogleSignInAuthentication{};
-    firebase::AuthCredential credential =
-        firebase::GoogleAuthProvider::credential(tokens.accessToken, tokens.idToken);
-    co_await requireAuth().signInWithCredential(std::move(credential));
+    co_await requireIdentity().signInWithGoogle(tokens.accessToken, tokens.idToken);
   } catch (...) {
     debugLog(errorText(std::current_exception()));
   }

@@ -31,9 +31,6 @@ Services& services() {
 DeviceInfo* PlatformServices::deviceInfo() { return services().deviceInfo.get(); }
 WellKnownPaths* PlatformServices::wellKnownPaths() { return services().wellKnownPaths.get(); }
 KeyValueStore* PlatformServices::keyValueStore() { return services().keyValueStore.get(); }
-std::shared_ptr<KeyValueStore> PlatformServices::sharedKeyValueStore() {
-  return services().keyValueStore;
-}
 UrlLauncher* PlatformServices::urlLauncher() { return services().urlLauncher.get(); }
 
 void PlatformServices::setDeviceInfo(std::unique_ptr<DeviceInfo> service) {

@@ -24,8 +24,6 @@ public:
   static DeviceInfo* deviceInfo();
   static WellKnownPaths* wellKnownPaths();
   static KeyValueStore* keyValueStore();
-  // The same store for clients that keep it beyond a call (the Google sign-in client).
-  static std::shared_ptr<KeyValueStore> sharedKeyValueStore();
   static UrlLauncher* urlLauncher();
 
   static void setDeviceInfo(std::unique_ptr<DeviceInfo> service);

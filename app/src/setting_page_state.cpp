@@ -4,8 +4,6 @@
 #include "out.h"
 #include "session/session.h"
 
-#include <mirlo/google_sign_in/google_sign_in.h>
-
 #include <QtCore/QPointer>
 
 namespace mirlo {
@@ -17,12 +15,6 @@ QVariantMap entry(SettingPageState::Entry entry, const char* titleKey, const cha
           {QStringLiteral("titleKey"), QString::fromLatin1(titleKey)},
           {QStringLiteral("title"), QString::fromLatin1(title)},
           {QStringLiteral("glyph"), QString::fromLatin1(glyph)}};
-}
-
-QCoro::Task<> signOutOfGoogle() {
-  google::GoogleSignIn handle;
-  // An error (no keychain, say) changes nothing for the user: they asked to leave.
-  co_await handle.signOut();
 }
 
 }  // namespace
@@ -65,22 +57,12 @@ void SettingPageState::activate(Entry entry) {
 QCoro::Task<> SettingPageState::logOut() {
   loggingOut_ = true;
   emit loggingOutChanged();
-  // The user may close the page while the sign-outs run; the controller must hear false anyway.
+  // The user may close the page while the sign-out runs; the controller must hear false anyway.
   const QPointer<SettingPageState> self(this);
   const SeeUser seeUser = seeUser_;
-  // Both start at once. The controller shows the sign-in page only once the identity platform
-  // has no current user, so its sign-out is awaited before false is handed over; the Google
-  // client's is awaited too, so that the key-value store is empty by then.
-  QCoro::Task<> identityPlatform = Session::instance().signOut();
-  QCoro::Task<> googleClient = signOutOfGoogle();
-  try {
-    co_await std::move(identityPlatform);
-  } catch (...) {
-  }
-  try {
-    co_await std::move(googleClient);
-  } catch (...) {
-  }
+  // The controller shows the sign-in page only once nobody is signed in, and the store must be
+  // empty by then: the sign-out is waited for before false is handed over.
+  co_await Session::instance().signOut();
   if (seeUser) seeUser(false);
   if (!self) co_return;
   self->loggingOut_ = false;

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings page's logic: its six entries in their fixed order and what a tap on each does.
-// Log-out signs out of the identity platform and the desktop Google sign-in client (whose
-// sign-out also empties the key-value store), then hands false to the home controller once and
-// asks the page to close, whatever either sign-out answered.
+// Log-out is the session's sign-out; once it is done, false goes to the home controller once and
+// the page asks to close.
 #pragma once
 
 #include "sign_in_page_state.h"

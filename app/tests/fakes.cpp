@@ -39,6 +39,16 @@ QCoro::Task<> StandInIdentity::signOut() {
   co_return;
 }
 
+QCoro::Task<> StandInIdentity::signInWithGoogle(QString, QString) {
+  setSignedIn(true);
+  co_return;
+}
+
+QCoro::Task<> StandInIdentity::signInWithProvider(QString, google::UrlLauncher) {
+  setSignedIn(true);
+  co_return;
+}
+
 QCoro::Task<bool> FakeKeyValueStore::open() { co_return !openFails; }
 
 QCoro::Task<KeyValueStore::BoolRead> FakeKeyValueStore::readBool(QString key) {

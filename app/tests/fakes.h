@@ -50,7 +50,9 @@ public:
   bool hasUser() const override { return signedIn_; }
   QCoro::Task<std::optional<QString>> idToken(bool forceRefresh) override;
   QCoro::Task<> signOut() override;
-  firebase::FirebaseAuth* client() const override { return nullptr; }
+  // Every sign-in succeeds.
+  QCoro::Task<> signInWithGoogle(QString accessToken, QString idToken) override;
+  QCoro::Task<> signInWithProvider(QString providerId, google::UrlLauncher browser) override;
 
 private:
   bool signedIn_;

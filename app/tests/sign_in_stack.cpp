@@ -48,7 +48,7 @@ SignInStack::SignInStack()
   app_ = QCoro::waitFor(firebase::FirebaseApp::initializeApp(firebase::testing::AuthEmulator::options(),
                                                              uniqueName("sign-in-test-")));
   store_ = std::make_shared<SettingsKeyValueStore>(scratch_.filePath(QStringLiteral("mirlo.ini")));
-  googleTokens_ = std::make_shared<google::GoogleTokenStorage>(clientId_, store_, keychainService_);
+  googleTokens_ = std::make_shared<google::GoogleTokenStorage>(clientId_, keychainService_);
 }
 
 SignInStack::~SignInStack() {

@@ -4,14 +4,17 @@
 // Firebase client against the auth emulator.
 #include "fakes.h"
 
+#include "platform_services.h"
 #include "session/firebase_identity.h"
 #include "session/session.h"
 
 #include <mirlo/firebase/firebase_app.h>
 #include <mirlo/firebase/firebase_auth.h>
 #include <mirlo/firebase/testing/auth_emulator.h>
+#include <mirlo/google_sign_in/google_sign_in.h>
 
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QUuid>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
 
@@ -22,7 +25,11 @@ class SessionTest : public QObject {
   Q_OBJECT
 
 private slots:
-  void cleanup() { Session::instance().attach(nullptr); }
+  void cleanup() {
+    Session::instance().attach(nullptr);
+    google::GoogleSignInPlatform::setInstance(nullptr);
+    PlatformServices::reset();
+  }
 
   // Announced once per actual change, also when the identity platform itself is swapped.
   void announcesEachChangeOnce() {
@@ -46,7 +53,30 @@ private slots:
     Session& session = Session::instance();
     QCOMPARE(QCoro::waitFor(session.idToken(false)), std::nullopt);
     QCoro::waitFor(session.signOut());
-    QCOMPARE(session.identityClient(), nullptr);
+    QCOMPARE(session.identity(), nullptr);
+  }
+
+  // The one sign-out leaves nothing of the user: not in the identity platform, not in the Google
+  // client's storage (the real keychain of the test session), not in the key-value store.
+  void signOutLeavesNothing() {
+    test::StandInIdentity& identity = test::StandInIdentity::attach(true);
+    auto store = std::make_shared<test::FakeKeyValueStore>();
+    store->values.insert(QStringLiteral("consent"), true);
+    PlatformServices::setKeyValueStore(store);
+    const QString clientId = QStringLiteral("333333333333-cccc.apps.googleusercontent.com");
+    auto tokens = std::make_shared<google::GoogleTokenStorage>(
+        clientId, QStringLiteral("mirlo.session.test-") + QUuid::createUuid().toString());
+    const google::GoogleTokenData saved{QStringLiteral("access"), QStringLiteral("id"),
+                                        QDateTime(QDate(2030, 1, 1), QTime(12, 0), Qt::UTC), {}, {}};
+    QCOMPARE(QCoro::waitFor(tokens->save(saved, QStringLiteral("refresh"))), std::nullopt);
+    google::GoogleSignInPlatform::setInstance(std::make_unique<google::GoogleSignInClient>(
+        clientId, tokens, google::UrlLauncher(), google::GoogleOAuthEndpoints()));
+
+    QCoro::waitFor(Session::instance().signOut());
+    QVERIFY(!identity.hasUser());
+    QVERIFY(!QCoro::waitFor(tokens->load()).tokens);
+    QCOMPARE(QCoro::waitFor(tokens->readRefreshToken()).status, SecretStore::Status::NotFound);
+    QVERIFY(store->values.isEmpty());
   }
 
   // The real client: a sign-in and a sign-out reach the session through the client's own
@@ -63,13 +93,13 @@ private slots:
         firebase::FirebaseAuth::create(*app, emulator->endpoints(), persistence)));
     Session& session = Session::instance();
     session.attach(std::make_unique<FirebaseIdentity>(auth.get()));
-    QCOMPARE(session.identityClient(), auth.get());
     QSignalSpy changes(&session, &Session::signedInChanged);
 
+    // A sign-in through the session's identity platform lands in the client.
     const QString id = AuthEmulator::uniqueId();
-    auto credential = firebase::GoogleAuthProvider::credential(
-        {}, AuthEmulator::fakeGoogleIdToken(id, id + "@example.com"));
-    QCOMPARE(firebase::testing::wait(auth->signInWithCredential(std::move(credential))).index(), 0u);
+    QCoro::waitFor(session.identity()->signInWithGoogle(
+        {}, AuthEmulator::fakeGoogleIdToken(id, id + "@example.com")));
+    QVERIFY(auth->currentUser());
     QVERIFY(session.signedIn());
     QCOMPARE(changes.count(), 1);
     const std::optional<QString> token = QCoro::waitFor(Session::idTokenSource()(true));

@@ -82,6 +82,7 @@ private slots:
   void init() {
     stack_->reset();
     PlatformServices::reset();
+    PlatformServices::setKeyValueStore(stack_->store());  // the store that log-out empties
     launcher_ = std::make_unique<plugins::FakeUrlLauncher>();
     PlatformServices::setUrlLauncher(PluginUrlLauncher::over(launcher_.get()));
     recorder_.calls.clear();
@@ -224,7 +225,6 @@ private slots:
   void signInAndOutThroughTheApp() {
     view_.reset();
     QVERIFY(QCoro::waitFor(stack_->store()->writeBool("consent", true)));
-    PlatformServices::setKeyValueStore(stack_->store());
     view_ = test::showApp();
     QVERIFY(view_);
     auto* home = view_->rootObject()->findChild<MyHomePageState*>("homeState");

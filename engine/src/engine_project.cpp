@@ -50,7 +50,6 @@ std::optional<EngineProject> resolveEngineProject(const MirloEngineProject* proj
 
   EngineProject resolved;
   resolved.assetsPath = absoluteFromExecutable(project->assets_path);
-  resolved.icuDataPath = absoluteFromExecutable(project->icu_data_path);
   resolved.appLibraryPath = absoluteFromExecutable(project->app_library_path);
   if (project->entry_point)
     resolved.entryPoint = QByteArray(project->entry_point);

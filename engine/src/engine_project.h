@@ -13,7 +13,6 @@ namespace mirlo::engine {
 
 struct EngineProject {
   QString assetsPath;
-  QString icuDataPath;  // Qt brings its own ICU; kept for hosts that ship a data file anyway
   QString appLibraryPath;
   QByteArray entryPoint;  // empty: the library's default entry
   QByteArrayList entryArguments;

@@ -2,6 +2,9 @@
 #include "firebase_identity.h"
 
 #include <mirlo/firebase/firebase_auth.h>
+#include <mirlo/google_sign_in/provider_sign_in.h>
+
+#include <stdexcept>
 
 namespace mirlo {
 
@@ -20,6 +23,25 @@ QCoro::Task<std::optional<QString>> FirebaseIdentity::idToken(bool forceRefresh)
 
 QCoro::Task<> FirebaseIdentity::signOut() {
   if (auth_) co_await auth_->signOut();
+}
+
+firebase::FirebaseAuth& FirebaseIdentity::requireAuth() const {
+  if (!auth_) throw std::runtime_error(kNoIdentityPlatform);
+  return *auth_;
+}
+
+QCoro::Task<> FirebaseIdentity::signInWithGoogle(QString accessToken, QString idToken) {
+  firebase::AuthCredential credential =
+      firebase::GoogleAuthProvider::credential(accessToken, idToken);
+  co_await requireAuth().signInWithCredential(std::move(credential));
+}
+
+QCoro::Task<> FirebaseIdentity::signInWithProvider(QString providerId,
+                                                   google::UrlLauncher browser) {
+  google::ProviderSignIn signIn(requireAuth(), std::move(browser));
+  // Named, not a temporary inside co_await: GCC 12 destroys such temporaries twice.
+  google::OAuthProvider provider{std::move(providerId), {}, {}};
+  co_await signIn.signInWithProvider(std::move(provider));
 }
 
 }  // namespace mirlo

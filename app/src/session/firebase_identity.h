@@ -21,9 +21,13 @@ public:
   bool hasUser() const override;
   QCoro::Task<std::optional<QString>> idToken(bool forceRefresh) override;
   QCoro::Task<> signOut() override;
-  firebase::FirebaseAuth* client() const override { return auth_; }
+  QCoro::Task<> signInWithGoogle(QString accessToken, QString idToken) override;
+  QCoro::Task<> signInWithProvider(QString providerId, google::UrlLauncher browser) override;
 
 private:
+  // Throws kNoIdentityPlatform without a client.
+  firebase::FirebaseAuth& requireAuth() const;
+
   QPointer<firebase::FirebaseAuth> auth_;
 };
 

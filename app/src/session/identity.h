@@ -3,6 +3,8 @@
 // Authentication client (FirebaseIdentity); tests hand it a stand-in.
 #pragma once
 
+#include <mirlo/google_sign_in/browser_presenter.h>
+
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
@@ -10,11 +12,10 @@
 
 #include <optional>
 
-namespace mirlo::firebase {
-class FirebaseAuth;
-}
-
 namespace mirlo {
+
+// The error of a sign-in when there is no identity platform to sign in to.
+inline constexpr char kNoIdentityPlatform[] = "The identity platform has not been initialised.";
 
 class Identity : public QObject {
   Q_OBJECT
@@ -28,8 +29,12 @@ public:
   virtual QCoro::Task<std::optional<QString>> idToken(bool forceRefresh) = 0;
   // Forgets the user; the user is gone before the first suspension.
   virtual QCoro::Task<> signOut() = 0;
-  // The client the provider sign-in flows exchange their answers with; null when there is none.
-  virtual firebase::FirebaseAuth* client() const = 0;
+  // Signs in with the tokens of a Google sign-in; empty ones are the platform's to refuse.
+  // Throws the platform's error.
+  virtual QCoro::Task<> signInWithGoogle(QString accessToken, QString idToken) = 0;
+  // Signs in through the provider's pages in browser, with the provider's default scopes and no
+  // custom parameters. Throws the platform's error.
+  virtual QCoro::Task<> signInWithProvider(QString providerId, google::UrlLauncher browser) = 0;
 
 signals:
   // hasUser() may have changed.

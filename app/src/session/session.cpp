@@ -3,10 +3,33 @@
 
 #include "oauth.h"
 #include "out.h"
+#include "platform_services.h"
+
+#include <mirlo/google_sign_in/google_sign_in.h>
+#include <mirlo/key_value_store.h>
 
 #include <QtQml/QJSEngine>
 
+#include <array>
+
 namespace mirlo {
+namespace {
+
+QCoro::Task<> signOutOf(Identity* identity) {
+  if (identity) co_await identity->signOut();
+}
+
+QCoro::Task<> signOutOfGoogle() {
+  google::GoogleSignIn handle;
+  // Whatever provider the user signed in with; an error (no keychain, say) is dropped.
+  co_await handle.signOut();
+}
+
+QCoro::Task<> clearKeyValueStore() {
+  if (KeyValueStore* store = PlatformServices::keyValueStore()) co_await store->clear();
+}
+
+}  // namespace
 
 Session& Session::instance() {
   static Session session;
@@ -22,10 +45,6 @@ void Session::attach(std::unique_ptr<Identity> identity) {
   identity_ = std::move(identity);
   if (identity_) connect(identity_.get(), &Identity::userChanged, this, &Session::update);
   update();
-}
-
-firebase::FirebaseAuth* Session::identityClient() const {
-  return identity_ ? identity_->client() : nullptr;
 }
 
 bool Session::signedIn() const { return identity_ && identity_->hasUser(); }
@@ -55,7 +74,16 @@ QCoro::Task<> Session::signIn(Provider provider) {
 }
 
 QCoro::Task<> Session::signOut() {
-  if (identity_) co_await identity_->signOut();
+  // The three start at once and each is waited for. One that fails stops none of the others and
+  // changes nothing for the person: they asked to leave.
+  std::array<QCoro::Task<>, 3> steps{signOutOf(identity_.get()), signOutOfGoogle(),
+                                     clearKeyValueStore()};
+  for (QCoro::Task<>& step : steps) {
+    try {
+      co_await std::move(step);
+    } catch (...) {
+    }
+  }
 }
 
 google::UrlLauncher Session::browser() const { return browser_ ? browser_ : systemBrowser(); }

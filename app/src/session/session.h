@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The signed-in state of the application in one place: whether somebody is signed in (followed
 // from the identity platform's own announcements), their ID token, the four provider sign-ins and
-// the sign-out. Screens and services ask this object; nothing else holds the identity platform.
+// the sign-out. Screens, services and the sign-in flows reach the identity platform only through
+// this object.
 #pragma once
 
 #include "identity.h"
@@ -37,8 +38,8 @@ public:
 
   // The identity platform to follow from now on; null: none (nobody is signed in).
   void attach(std::unique_ptr<Identity> identity);
-  // The client the provider flows sign in through; null while none is attached or initialised.
-  firebase::FirebaseAuth* identityClient() const;
+  // The identity platform the provider flows sign in through; null while none is attached.
+  Identity* identity() const { return identity_.get(); }
 
   // Asked of the identity platform at each call; signedInChanged follows its announcements.
   bool signedIn() const;
@@ -51,7 +52,9 @@ public:
   // Runs the provider's sign-in flow. Flows never fail towards their caller: success shows as
   // signedIn, and each failure leaves its one debug-log line.
   QCoro::Task<> signIn(Provider provider);
-  // Signs out of the identity platform (never fails).
+  // The one sign-out: the identity platform forgets the user, the Google sign-in client its
+  // tokens, and the application's key-value store (the consent flag with it) is emptied. Done
+  // when all three are; never fails.
   QCoro::Task<> signOut();
 
   // The browser the provider flows open; without one installed, the application's URL launcher

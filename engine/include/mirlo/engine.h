@@ -50,7 +50,7 @@ typedef void* MirloMonitor;           // the toolkit's screen; NULL is the prima
 typedef struct {
   size_t struct_size;  // sizeof(MirloEngineProject)
   const char* assets_path;
-  const char* icu_data_path;
+  const char* icu_data_path;  // not read: Qt brings its own ICU
   const char* app_library_path;
   // Name of the application library's entry; NULL or empty runs its default entry.
   const char* entry_point;

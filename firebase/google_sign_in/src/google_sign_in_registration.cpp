@@ -6,11 +6,8 @@
 namespace mirlo::google {
 
 QCoro::Task<> registerGoogleSignIn(GoogleSignInRegistration registration) {
-  // A store that cannot be opened shows later, where it is read (the consent gate) and in the
-  // result of the sign-out that clears it; start-up goes on either way.
-  if (registration.keyValueStore) co_await registration.keyValueStore->open();
-  auto storage = std::make_shared<GoogleTokenStorage>(
-      registration.clientId, registration.keyValueStore, registration.keychainService);
+  auto storage =
+      std::make_shared<GoogleTokenStorage>(registration.clientId, registration.keychainService);
   // Every start begins without a refresh token for this client ID; the rest of what it kept
   // (and everything other client IDs keep) stays.
   // A keychain that cannot be used keeps nothing, so there is nothing to remove either; the

@@ -11,11 +11,8 @@ constexpr QStringView kIdTokenEntry = u"id_token";
 constexpr QStringView kTokenDataEntry = u"token_data";
 }  // namespace
 
-GoogleTokenStorage::GoogleTokenStorage(QString clientId,
-                                       std::shared_ptr<KeyValueStore> keyValueStore,
-                                       QString service)
+GoogleTokenStorage::GoogleTokenStorage(QString clientId, QString service)
     : clientId_(std::move(clientId)),
-      keyValueStore_(std::move(keyValueStore)),
       secrets_(std::move(service)),
       queue_(std::make_unique<OperationQueue>()) {}
 
@@ -83,15 +80,11 @@ QCoro::Task<std::optional<QString>> GoogleTokenStorage::removeRefreshToken() con
 
 QCoro::Task<std::optional<QString>> GoogleTokenStorage::clear() const {
   const OperationQueue::Turn turn = co_await queue_->turn();
-  // Every step runs even when an earlier one fails: a keychain that is down must not keep the
-  // key-value store from being emptied, nor the other way round.
+  // Every entry is tried even when an earlier one could not be removed.
   QStringList errors;
   for (QStringView name : {kTokenDataEntry, kAccessTokenEntry, kIdTokenEntry, kRefreshTokenEntry}) {
     const QString key = entry(name);
     if (auto error = co_await secrets_.remove(key)) errors.append(*error);
-  }
-  if (!keyValueStore_ || !co_await keyValueStore_->clear()) {
-    errors.append(QStringLiteral("the key-value store could not be cleared"));
   }
   if (errors.isEmpty()) co_return std::nullopt;
   co_return QStringLiteral("Google sign-out was incomplete: ") + errors.join(QStringLiteral("; "));

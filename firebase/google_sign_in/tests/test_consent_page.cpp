@@ -27,11 +27,8 @@ private:
       QStringLiteral("123456789012-consentpagetest.apps.googleusercontent.com");
 
   GoogleSignInResult signIn(TestBrowser& browser) {
-    auto store =
-        std::make_shared<SettingsKeyValueStore>(scratch_.filePath(QStringLiteral("kv.ini")));
     auto storage = std::make_shared<GoogleTokenStorage>(
-        clientId_, store,
-        QStringLiteral("mirlo.google-sign-in.test-") + QUuid::createUuid().toString());
+        clientId_, QStringLiteral("mirlo.google-sign-in.test-") + QUuid::createUuid().toString());
     GoogleSignInClient client(clientId_, storage, browser.launcher(),
                               {issuer_.resolved(QUrl(QStringLiteral("/auth"))),
                                issuer_.resolved(QUrl(QStringLiteral("/token"))),

@@ -10,7 +10,6 @@
 #include <mirlo/google_sign_in/loopback_listener.h>
 
 #include <QtCore/QJsonObject>
-#include <QtCore/QTemporaryDir>
 #include <QtCore/QUrlQuery>
 #include <QtCore/QUuid>
 #include <QtHttpServer/QHttpServer>
@@ -42,8 +41,6 @@ private:
   const QString clientId_ = QString::fromUtf8(qgetenv("MIRLO_GOOGLE_CLIENT_ID"));
   const QString service_ = QStringLiteral("mirlo.google-sign-in.test-") +
                            QUuid::createUuid().toString(QUuid::WithoutBraces);
-  QTemporaryDir folder_;
-  std::shared_ptr<SettingsKeyValueStore> store_;
   std::shared_ptr<GoogleTokenStorage> storage_;
   std::unique_ptr<TestBrowser> browser_;
   std::unique_ptr<ManualClock> clock_;
@@ -114,9 +111,7 @@ private slots:
   }
 
   void init() {
-    store_ = std::make_shared<SettingsKeyValueStore>(folder_.filePath(QStringLiteral("mirlo.ini")));
-    QVERIFY(QCoro::waitFor(store_->open()));
-    storage_ = std::make_shared<GoogleTokenStorage>(clientId_, store_, service_);
+    storage_ = std::make_shared<GoogleTokenStorage>(clientId_, service_);
     QCOMPARE(QCoro::waitFor(storage_->clear()), std::nullopt);
     browser_ = std::make_unique<TestBrowser>();
     clock_ = std::make_unique<ManualClock>();
@@ -277,12 +272,9 @@ private slots:
   void signOutForgetsTheTokens() {
     GoogleSignInClient google = client();
     QVERIFY(signIn(google).account);
-    QVERIFY(QCoro::waitFor(store_->writeBool(QStringLiteral("consent"), true)));
     QCOMPARE(QCoro::waitFor(google.signOut()), std::nullopt);
     QVERIFY(!QCoro::waitFor(storage_->load()).tokens);
     QCOMPARE(QCoro::waitFor(storage_->readRefreshToken()).status, SecretStore::Status::NotFound);
-    QCOMPARE(QCoro::waitFor(store_->readBool(QStringLiteral("consent"))),
-             KeyValueStore::BoolRead::Absent);
     // And the next sign-in goes through the browser again.
     QVERIFY(signIn(google).account);
     QCOMPARE(browser_->opened.size(), 2);

@@ -199,13 +199,9 @@ private slots:
   // The emulator takes the local OpenID provider's RS256 ID token as a Google credential, and
   // refuses a credential without tokens (a cancelled Google sign-in).
   void googleCredentialFromTheLocalProvider() {
-    auto store =
-        std::make_shared<SettingsKeyValueStore>(scratch_.filePath(QStringLiteral("kv.ini")));
-    QVERIFY(QCoro::waitFor(store->open()));
     const QString clientId = QString::fromUtf8(qgetenv("MIRLO_GOOGLE_CLIENT_ID"));
     auto storage = std::make_shared<GoogleTokenStorage>(
-        clientId, store,
-        QStringLiteral("mirlo.google-sign-in.test-") + QUuid::createUuid().toString());
+        clientId, QStringLiteral("mirlo.google-sign-in.test-") + QUuid::createUuid().toString());
     GoogleSignInClient google(clientId, storage, browser_->launcher(),
                               {issuer_.resolved(QUrl(QStringLiteral("/auth"))),
                                issuer_.resolved(QUrl(QStringLiteral("/token"))),

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up registration and sign-out of the desktop Google sign-in client, against the real
-// keychain of the test session and a real settings file.
+// keychain of the test session.
 #include <mirlo/google_sign_in/google_sign_in.h>
 #include <mirlo/google_sign_in/google_sign_in_registration.h>
 
-#include <QtCore/QTemporaryDir>
 #include <QtCore/QUuid>
 #include <QtTest/QTest>
 
@@ -27,17 +26,15 @@ class TestRegistration : public QObject {
   Q_OBJECT
 
 private:
-  QTemporaryDir folder_;
   // A keychain service of this run only, so that runs side by side never meet.
   const QString service_ = QStringLiteral("mirlo.google-sign-in.test-") +
                            QUuid::createUuid().toString(QUuid::WithoutBraces);
   const QString clientId_ = QStringLiteral("111111111111-aaaa.apps.googleusercontent.com");
   const QString otherClientId_ = QStringLiteral("222222222222-bbbb.apps.googleusercontent.com");
-  std::shared_ptr<SettingsKeyValueStore> store_;
   QList<QUrl> launched_;
 
   GoogleTokenStorage storage(const QString& clientId) const {
-    return GoogleTokenStorage(clientId, store_, service_);
+    return GoogleTokenStorage(clientId, service_);
   }
 
   QByteArray refreshToken(const QString& clientId) const {
@@ -46,7 +43,7 @@ private:
   }
 
   void registerNow() {
-    GoogleSignInRegistration registration{clientId_, store_, presentWith([this](const QUrl& url) {
+    GoogleSignInRegistration registration{clientId_, presentWith([this](const QUrl& url) {
                                             launched_.append(url);
                                             return false;
                                           }),
@@ -56,8 +53,6 @@ private:
 
 private slots:
   void init() {
-    store_ = std::make_shared<SettingsKeyValueStore>(folder_.filePath(QStringLiteral("mirlo.ini")));
-    QVERIFY(QCoro::waitFor(store_->open()));
     for (const QString& id : {clientId_, otherClientId_}) {
       QVERIFY(!QCoro::waitFor(storage(id).clear()));
     }
@@ -87,7 +82,7 @@ private slots:
   }
   void overlappingOperationsRunOneAfterAnother() {
     QFETCH(bool, signOutFirst);
-    const GoogleTokenStorage shared(clientId_, store_, service_);
+    const GoogleTokenStorage shared(clientId_, service_);
     const GoogleTokenData tokens = someTokens(QStringLiteral("a"));
     const QString refresh = QStringLiteral("refresh-a");
     // Both are under way before either has written anything.
@@ -126,9 +121,8 @@ private slots:
     QCOMPARE(GoogleSignInPlatform::instance()->clientId(), clientId_);
   }
 
-  void signOutEmptiesTokenStorageAndKeyValueStore() {
+  void signOutEmptiesTokenStorage() {
     registerNow();
-    QVERIFY(QCoro::waitFor(store_->writeBool(QStringLiteral("consent"), true)));
     QVERIFY(!QCoro::waitFor(storage(clientId_).save(someTokens(QStringLiteral("ours")),
                                                     QStringLiteral("refresh-ours"))));
     QVERIFY(!QCoro::waitFor(
@@ -139,8 +133,6 @@ private slots:
 
     QVERIFY(!QCoro::waitFor(storage(clientId_).load()).tokens);
     QVERIFY(refreshToken(clientId_).isEmpty());
-    QCOMPARE(QCoro::waitFor(store_->readBool(QStringLiteral("consent"))),
-             KeyValueStore::BoolRead::Absent);
     // Another client ID's tokens are not this client's to remove.
     QVERIFY(QCoro::waitFor(storage(otherClientId_).load()).tokens);
   }

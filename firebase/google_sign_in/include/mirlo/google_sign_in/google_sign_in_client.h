@@ -73,8 +73,7 @@ public:
   // Answers at once with the stored account while its tokens are unexpired and cover the
   // scopes; otherwise signs in through the browser. Never throws.
   QCoro::Task<GoogleSignInResult> signIn(QStringList extraScopes = {});
-  // Forgets every token of this client ID and empties the key-value store. Returns an error
-  // text, or nothing on success.
+  // Forgets every token of this client ID. Returns an error text, or nothing on success.
   QCoro::Task<std::optional<QString>> signOut();
 
 private:

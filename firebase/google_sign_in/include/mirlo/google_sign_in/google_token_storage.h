@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Token storage of the desktop Google sign-in client for one OAuth client ID. The tokens live in
-// the operating system's keychain (never a plain file); the client's sign-out also empties the
-// application's key-value store, which is set up beside it. A save or a clear writes several
+// the operating system's keychain (never a plain file). A save or a clear writes several
 // entries with a wait between each: the operations of one storage run one after another, so
 // that two sign-ins, or a sign-out during a sign-in, never leave a mixed set behind.
 #pragma once
 
 #include "mirlo/google_sign_in/google_tokens.h"
 
-#include <mirlo/key_value_store.h>
 #include <mirlo/secret_store.h>
 
 #include <qcoro/qcorotask.h>
@@ -30,8 +28,8 @@ public:
     QString error;                          // why the keychain could not be read, if it could not
   };
 
-  GoogleTokenStorage(QString clientId, std::shared_ptr<KeyValueStore> keyValueStore,
-                     QString service = QString::fromLatin1(kDefaultService));
+  explicit GoogleTokenStorage(QString clientId,
+                              QString service = QString::fromLatin1(kDefaultService));
   ~GoogleTokenStorage();
 
   const QString& clientId() const { return clientId_; }
@@ -43,14 +41,13 @@ public:
   QCoro::Task<SecretStore::ReadResult> readRefreshToken() const;
   // Drops the refresh token of this client ID only; its other token data stay.
   QCoro::Task<std::optional<QString>> removeRefreshToken() const;
-  // Removes every token of this client ID and clears the whole key-value store.
+  // Removes every token of this client ID.
   QCoro::Task<std::optional<QString>> clear() const;
 
 private:
   QString entry(QStringView name) const;
 
   QString clientId_;
-  std::shared_ptr<KeyValueStore> keyValueStore_;
   SecretStore secrets_;
   std::unique_ptr<OperationQueue> queue_;
 };
