@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app_startup_steps.h"
 
-#include "src/module_registration.h"
-#include "src/out.h"
-#include "src/platform_services.h"
+#include "platform/module_registration.h"
+#include "platform/out.h"
+#include "platform/platform_services.h"
 #include "src/session/firebase_identity.h"
 #include "src/session/session.h"
-#include "src/theme.h"
-#include "src/translation_root.h"
+#include "theme/theme.h"
+#include "translation/translation_root.h"
 
 #include <mirlo/app_interface.h>
 #include <mirlo/build_config.h>

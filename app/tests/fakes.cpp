@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fakes.h"
 
-#include "module_registration.h"
+#include "platform/module_registration.h"
 
 #include <mirlo/debug_log.h>
 #include <mirlo/translations/locale_settings.h>

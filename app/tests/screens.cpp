@@ -17,14 +17,14 @@
 // The language is the system's (LANGUAGE/LANG). The sign-in state, the stored consent and the
 // record and points services are stand-ins, so that every screen can be reached without the
 // identity platform.
-#include "backend.h"
+#include "records/backend.h"
 #include "fake_backend.h"
 #include "fakes.h"
 #include "sample_swims.h"
 
-#include "overlay_host.h"
-#include "platform_services.h"
-#include "theme.h"
+#include "shell/overlay_host.h"
+#include "platform/platform_services.h"
+#include "theme/theme.h"
 
 #include <mirlo/clock.h>
 #include <mirlo/translations/locale_settings.h>

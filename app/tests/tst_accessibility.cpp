@@ -4,10 +4,10 @@
 // reached by Tab, and one round of Tab from the page's first control visits each of them once.
 // Then the keys that act: Enter presses the focused button, Escape closes the date sheet and
 // the pushed pages, the topmost first.
-#include "backend.h"
+#include "records/backend.h"
 #include "fake_backend.h"
 #include "fakes.h"
-#include "platform_services.h"
+#include "platform/platform_services.h"
 #include "sample_swims.h"
 
 #include <mirlo/clock.h>

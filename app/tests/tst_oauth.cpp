@@ -3,8 +3,8 @@
 // up): no error reaches the caller, and the debug log gets exactly the flow's one line.
 #include "fakes.h"
 
-#include "error_and_warning.h"
-#include "sign_in_page_state.h"
+#include "session/error_and_warning.h"
+#include "sign_in/sign_in_page_state.h"
 
 #include <mirlo/google_sign_in/google_sign_in.h>
 

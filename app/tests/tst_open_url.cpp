@@ -2,9 +2,9 @@
 // openhUrl and the external addresses.
 #include "fakes.h"
 
-#include "out.h"
-#include "platform_services.h"
-#include "url_launcher.h"
+#include "platform/out.h"
+#include "platform/platform_services.h"
+#include "platform/url_launcher.h"
 
 #include <mirlo/plugins/fake_url_launcher.h>
 
@@ -52,9 +52,9 @@ private slots:
 
   // The terms of use and the privacy policy are two sections of the documentation site.
   void termsAndPrivacyAreSectionsOfTheSite() {
-    QCOMPARE(Out::termsOfUse().fragment(), QStringLiteral("termsOfUse"));
-    QCOMPARE(Out::privacyPolicy().fragment(), QStringLiteral("privacyPolicy"));
-    QCOMPARE(Out::termsOfUse().adjusted(QUrl::RemoveFragment), Out::privacyPolicy().adjusted(QUrl::RemoveFragment));
+    QCOMPARE(ExternalLinks::termsOfUse().fragment(), QStringLiteral("termsOfUse"));
+    QCOMPARE(ExternalLinks::privacyPolicy().fragment(), QStringLiteral("privacyPolicy"));
+    QCOMPARE(ExternalLinks::termsOfUse().adjusted(QUrl::RemoveFragment), ExternalLinks::privacyPolicy().adjusted(QUrl::RemoveFragment));
   }
 };
 

@@ -2,11 +2,11 @@
 // Platform-service registration: fixed order, each installation guarded by itself.
 #include "fakes.h"
 
-#include "device_info.h"
-#include "platform_registration.h"
-#include "platform_services.h"
-#include "url_launcher.h"
-#include "well_known_paths.h"
+#include "platform/device_info.h"
+#include "platform/platform_registration.h"
+#include "platform/platform_services.h"
+#include "platform/url_launcher.h"
+#include "platform/well_known_paths.h"
 
 #include <mirlo/plugins/fake_url_launcher.h>
 

@@ -4,7 +4,7 @@
 // Firebase client against the auth emulator.
 #include "fakes.h"
 
-#include "platform_services.h"
+#include "platform/platform_services.h"
 #include "session/firebase_identity.h"
 #include "session/session.h"
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data_add_part_state.h"
+#include "entry/data_add_part_state.h"
 
-#include "backend.h"
-#include "formats.h"
-#include "overlay_host.h"
-#include "translation_root.h"
+#include "records/backend.h"
+#include "records/formats.h"
+#include "shell/overlay_host.h"
+#include "translation/translation_root.h"
 
 #include <mirlo/clock.h>
 #include <mirlo/translations/locale_settings.h>

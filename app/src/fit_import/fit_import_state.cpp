@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fit_import_state.h"
+#include "fit_import/fit_import_state.h"
 
-#include "formats.h"
-#include "length_doubts.h"
-#include "length_edits.h"
-#include "swim_fill.h"
+#include "records/formats.h"
+#include "fit_import/length_doubts.h"
+#include "fit_import/length_edits.h"
+#include "fit_import/swim_fill.h"
 
 #include <mirlo/debug_log.h>
 #include <mirlo/translations/locale_settings.h>

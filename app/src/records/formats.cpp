@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "formats.h"
+#include "records/formats.h"
 
 #include <mirlo/translations/locale_settings.h>
 

@@ -15,8 +15,8 @@
 #pragma once
 
 #include "session/session.h"
-#include "pending_result.h"
-#include "record_list_model.h"
+#include "shell/pending_result.h"
+#include "records/record_list_model.h"
 
 #include <QtCore/QObject>
 #include <QtQml/qqmlregistration.h>

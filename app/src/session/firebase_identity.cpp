@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "firebase_identity.h"
+#include "session/firebase_identity.h"
 
 #include <mirlo/firebase/firebase_auth.h>
 #include <mirlo/google_sign_in/provider_sign_in.h>

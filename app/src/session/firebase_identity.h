@@ -3,7 +3,7 @@
 // default application instance, which announces every change of its current user.
 #pragma once
 
-#include "identity.h"
+#include "session/identity.h"
 
 #include <mirlo/firebase/firebase_auth.h>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "session.h"
+#include "session/session.h"
 
-#include "oauth.h"
-#include "out.h"
-#include "platform_services.h"
+#include "session/oauth.h"
+#include "platform/out.h"
+#include "platform/platform_services.h"
 
 #include <mirlo/google_sign_in/google_sign_in.h>
 #include <mirlo/key_value_store.h>

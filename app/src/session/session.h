@@ -5,7 +5,7 @@
 // this object.
 #pragma once
 
-#include "identity.h"
+#include "session/identity.h"
 
 #include <mirlo/google_sign_in/browser_presenter.h>
 

@@ -3,8 +3,8 @@
 // each file with their local dates, the files it cannot take and why, the lengths it marks,
 // the corrections and their undo, and the entry form filled from an interval.
 #include "fake_backend.h"
-#include "fit_import_state.h"
-#include "formats.h"
+#include "fit_import/fit_import_state.h"
+#include "records/formats.h"
 #include "pool_swim_writer.h"
 
 #include <mirlo/fit/reader.h>

@@ -7,7 +7,7 @@
 // says why; an interval the form has no distance for says so on the form.
 #include "fake_backend.h"
 #include "fakes.h"
-#include "overlay_host.h"
+#include "shell/overlay_host.h"
 
 #include <mirlo/clock.h>
 #include <mirlo/translations/locale_settings.h>
