@@ -28,8 +28,8 @@ QCoro::Task<> openhUrl(QUrl address) {
   debugLog(QStringLiteral("Cannot launch url: ") + address.toString());
 }
 
-google::UrlLauncher systemBrowser() {
-  return google::presentWith([](const QUrl& address) {
+sign_in::UrlLauncher systemBrowser() {
+  return sign_in::presentWith([](const QUrl& address) {
     UrlLauncher* launcher = PlatformServices::urlLauncher();
     return launcher && launcher->launch(address, QString());
   });

@@ -6,7 +6,7 @@
 #include <QtCore/QUrl>
 #include <QtQml/qqmlregistration.h>
 
-#include <mirlo/google_sign_in/browser_presenter.h>
+#include <mirlo/sign_in/browser_presenter.h>
 
 #include <qcoro/qcorotask.h>
 
@@ -19,7 +19,7 @@ QCoro::Task<> openhUrl(QUrl address);
 
 // The person's default browser through the installed URL launcher (its default mode), as the
 // sign-in clients take a browser.
-google::UrlLauncher systemBrowser();
+sign_in::UrlLauncher systemBrowser();
 
 // The external addresses (fixed at build time) and openhUrl for the screens.
 class ExternalLinks : public QObject {

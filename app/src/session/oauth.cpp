@@ -5,7 +5,7 @@
 #include "session/session.h"
 
 #include <mirlo/debug_log.h>
-#include <mirlo/google_sign_in/google_sign_in.h>
+#include <mirlo/sign_in/google_sign_in.h>
 
 #include <exception>
 #include <stdexcept>
@@ -37,7 +37,7 @@ QString errorText(const std::exception_ptr& error) {
 
 QCoro::Task<> signInWithProvider(const char* providerId) {
   Identity& identity = requireIdentity();
-  google::UrlLauncher browser = Session::instance().browser();
+  sign_in::UrlLauncher browser = Session::instance().browser();
   co_await identity.signInWithProvider(QString::fromLatin1(providerId), std::move(browser));
 }
 
@@ -47,13 +47,13 @@ QCoro::Task<> signInWithGoogle() {
   try {
     // A fresh handle with the default configuration: the client ID and the token storage are
     // the ones registered at start-up.
-    google::GoogleSignIn handle;
-    const google::GoogleSignInResult result = co_await handle.signIn();
+    sign_in::GoogleSignIn handle;
+    const sign_in::GoogleSignInResult result = co_await handle.signIn();
     if (!result.account && !result.error.isEmpty()) throw std::runtime_error(result.error.toStdString());
     // Without an account both tokens stay empty; the identity platform refuses that credential,
     // which is how a cancellation without an error ends in the debug log too.
-    const google::GoogleSignInAuthentication tokens =
-        result.account ? result.account->authentication() : google::GoogleSignInAuthentication{};
+    const sign_in::GoogleSignInAuthentication tokens =
+        result.account ? result.account->authentication() : sign_in::GoogleSignInAuthentication{};
     co_await requireIdentity().signInWithGoogle(tokens.accessToken, tokens.idToken);
   } catch (...) {
     debugLog(errorText(std::current_exception()));
