@@ -62,7 +62,7 @@ QCoro::Task<> AppStartupSteps::registerGoogleSignIn() {
   if (KeyValueStore* store = PlatformServices::keyValueStore()) co_await store->open();
   sign_in::GoogleSignInRegistration registration;
   registration.clientId = QString::fromUtf8(config::GOOGLE_CLIENT_ID);
-  registration.urlLauncher = systemBrowser();
+  registration.browserPresenter = systemBrowser();
   co_await sign_in::registerGoogleSignIn(std::move(registration));
 }
 

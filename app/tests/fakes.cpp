@@ -44,7 +44,7 @@ QCoro::Task<> StandInIdentity::signInWithGoogle(QString, QString) {
   co_return;
 }
 
-QCoro::Task<> StandInIdentity::signInWithProvider(QString, sign_in::UrlLauncher) {
+QCoro::Task<> StandInIdentity::signInWithProvider(QString, sign_in::BrowserPresenter) {
   setSignedIn(true);
   co_return;
 }

@@ -4,7 +4,6 @@
 
 #include "platform/out.h"
 #include "platform/platform_services.h"
-#include "platform/url_launcher.h"
 
 #include <mirlo/plugins/fake_url_launcher.h>
 
@@ -21,7 +20,7 @@ private slots:
 
   void opensInANewWindowWithoutALogLine() {
     plugins::FakeUrlLauncher launcher;
-    PlatformServices::setUrlLauncher(PluginUrlLauncher::over(&launcher));
+    PlatformServices::setUrlLauncher(&launcher);
     test::LogLines log;
     const QUrl address("https://mirlo.example.org/docs/#privacyPolicy");
     // Two taps in quick succession open the address twice.
@@ -37,7 +36,7 @@ private slots:
   void aRefusedAddressLeavesOneLine() {
     plugins::FakeUrlLauncher launcher;
     launcher.setLaunchable([](const QUrl&) { return false; });
-    PlatformServices::setUrlLauncher(PluginUrlLauncher::over(&launcher));
+    PlatformServices::setUrlLauncher(&launcher);
     test::LogLines log;
     QCoro::waitFor(openhUrl(QUrl("https://mirlo.example.org/inquiry")));
     QCOMPARE(log.lines, QStringList({"Cannot launch url: https://mirlo.example.org/inquiry"}));

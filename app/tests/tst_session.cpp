@@ -70,7 +70,7 @@ private slots:
                                         QDateTime(QDate(2030, 1, 1), QTime(12, 0), Qt::UTC), {}, {}};
     QCOMPARE(QCoro::waitFor(tokens->save(saved, QStringLiteral("refresh"))), std::nullopt);
     sign_in::GoogleSignInPlatform::setInstance(std::make_unique<sign_in::GoogleSignInClient>(
-        clientId, tokens, sign_in::UrlLauncher(), sign_in::GoogleOAuthEndpoints()));
+        clientId, tokens, sign_in::BrowserPresenter(), sign_in::GoogleOAuthEndpoints()));
 
     QCoro::waitFor(Session::instance().signOut());
     QVERIFY(!identity.hasUser());

@@ -12,7 +12,6 @@
 #include "platform/out.h"
 #include "platform/platform_services.h"
 #include "translation/translation_root.h"
-#include "platform/url_launcher.h"
 
 #include <mirlo/build_config.h>
 #include <mirlo/plugins/fake_url_launcher.h>

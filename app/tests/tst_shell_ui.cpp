@@ -10,7 +10,6 @@
 #include "platform/platform_services.h"
 #include "theme/theme.h"
 #include "translation/translation_root.h"
-#include "platform/url_launcher.h"
 
 #include <mirlo/plugins/fake_url_launcher.h>
 #include <mirlo/translations/locale_settings.h>

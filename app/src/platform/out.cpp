@@ -2,10 +2,10 @@
 #include "platform/out.h"
 
 #include "platform/platform_services.h"
-#include "platform/url_launcher.h"
 
 #include <mirlo/build_config.h>
 #include <mirlo/debug_log.h>
+#include <mirlo/plugins/url_launcher.h>
 
 namespace mirlo {
 namespace {
@@ -19,8 +19,8 @@ QUrl documentationPage(const char* fragment) {
 }  // namespace
 
 QCoro::Task<> openhUrl(QUrl address) {
-  UrlLauncher* launcher = PlatformServices::urlLauncher();
-  if (launcher && co_await launcher->canLaunch(address)) {
+  plugins::UrlLauncher* launcher = PlatformServices::urlLauncher();
+  if (launcher && launcher->canLaunch(address)) {
     // The browser's answer is not waited for: the page stays usable while it starts.
     launcher->launch(address, QStringLiteral("_blank"));
     co_return;
@@ -28,9 +28,9 @@ QCoro::Task<> openhUrl(QUrl address) {
   debugLog(QStringLiteral("Cannot launch url: ") + address.toString());
 }
 
-sign_in::UrlLauncher systemBrowser() {
+sign_in::BrowserPresenter systemBrowser() {
   return sign_in::presentWith([](const QUrl& address) {
-    UrlLauncher* launcher = PlatformServices::urlLauncher();
+    plugins::UrlLauncher* launcher = PlatformServices::urlLauncher();
     return launcher && launcher->launch(address, QString());
   });
 }

@@ -19,7 +19,7 @@ QCoro::Task<> openhUrl(QUrl address);
 
 // The person's default browser through the installed URL launcher (its default mode), as the
 // sign-in clients take a browser.
-sign_in::UrlLauncher systemBrowser();
+sign_in::BrowserPresenter systemBrowser();
 
 // The external addresses (fixed at build time) and openhUrl for the screens.
 class ExternalLinks : public QObject {

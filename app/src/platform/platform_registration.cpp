@@ -2,7 +2,6 @@
 #include "platform/platform_registration.h"
 
 #include "platform/device_info.h"
-#include "platform/url_launcher.h"
 #include "platform/well_known_paths.h"
 
 #include <mirlo/key_value_store.h>
@@ -21,7 +20,7 @@ std::vector<PlatformServiceInstaller> platformServiceInstallers(plugins::UrlLaun
       {QStringLiteral("key-value store"),
        [] { PlatformServices::setKeyValueStore(std::make_shared<SettingsKeyValueStore>()); }},
       {QStringLiteral("URL launcher"),
-       [urlLauncher] { PlatformServices::setUrlLauncher(PluginUrlLauncher::over(urlLauncher)); }},
+       [urlLauncher] { PlatformServices::setUrlLauncher(urlLauncher); }},
   };
 }
 

@@ -2,13 +2,14 @@
 #include "platform/platform_services.h"
 
 #include "platform/device_info.h"
-#include "platform/url_launcher.h"
 #include "platform/well_known_paths.h"
 
 #include <mirlo/debug_log.h>
 #include <mirlo/key_value_store.h>
+#include <mirlo/plugins/url_launcher.h>
 
 #include <exception>
+#include <stdexcept>
 
 namespace mirlo {
 namespace {
@@ -17,7 +18,7 @@ struct Services {
   std::unique_ptr<DeviceInfo> deviceInfo;
   std::unique_ptr<WellKnownPaths> wellKnownPaths;
   std::shared_ptr<KeyValueStore> keyValueStore;
-  std::unique_ptr<UrlLauncher> urlLauncher;
+  plugins::UrlLauncher* urlLauncher = nullptr;  // the engine's plug-in, which the host owns
 };
 
 Services& services() {
@@ -31,7 +32,7 @@ Services& services() {
 DeviceInfo* PlatformServices::deviceInfo() { return services().deviceInfo.get(); }
 WellKnownPaths* PlatformServices::wellKnownPaths() { return services().wellKnownPaths.get(); }
 KeyValueStore* PlatformServices::keyValueStore() { return services().keyValueStore.get(); }
-UrlLauncher* PlatformServices::urlLauncher() { return services().urlLauncher.get(); }
+plugins::UrlLauncher* PlatformServices::urlLauncher() { return services().urlLauncher; }
 
 void PlatformServices::setDeviceInfo(std::unique_ptr<DeviceInfo> service) {
   services().deviceInfo = std::move(service);
@@ -42,8 +43,9 @@ void PlatformServices::setWellKnownPaths(std::unique_ptr<WellKnownPaths> service
 void PlatformServices::setKeyValueStore(std::shared_ptr<KeyValueStore> service) {
   services().keyValueStore = std::move(service);
 }
-void PlatformServices::setUrlLauncher(std::unique_ptr<UrlLauncher> service) {
-  services().urlLauncher = std::move(service);
+void PlatformServices::setUrlLauncher(plugins::UrlLauncher* plugin) {
+  if (!plugin) throw std::runtime_error("the \"url_launcher\" plug-in is not registered");
+  services().urlLauncher = plugin;
 }
 
 void PlatformServices::reset() { services() = Services{}; }

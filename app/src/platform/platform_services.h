@@ -16,7 +16,9 @@ namespace mirlo {
 class DeviceInfo;
 class WellKnownPaths;
 class KeyValueStore;
+namespace plugins {
 class UrlLauncher;
+}
 
 class PlatformServices {
 public:
@@ -24,12 +26,14 @@ public:
   static DeviceInfo* deviceInfo();
   static WellKnownPaths* wellKnownPaths();
   static KeyValueStore* keyValueStore();
-  static UrlLauncher* urlLauncher();
+  static plugins::UrlLauncher* urlLauncher();
 
   static void setDeviceInfo(std::unique_ptr<DeviceInfo> service);
   static void setWellKnownPaths(std::unique_ptr<WellKnownPaths> service);
   static void setKeyValueStore(std::shared_ptr<KeyValueStore> service);
-  static void setUrlLauncher(std::unique_ptr<UrlLauncher> service);
+  // The engine's URL launcher plug-in, which outlives the application. Throws
+  // std::runtime_error when there is none.
+  static void setUrlLauncher(plugins::UrlLauncher* plugin);
 
   // Removes every installed service (tests).
   static void reset();

@@ -37,7 +37,7 @@ QCoro::Task<> FirebaseIdentity::signInWithGoogle(QString accessToken, QString id
 }
 
 QCoro::Task<> FirebaseIdentity::signInWithProvider(QString providerId,
-                                                   sign_in::UrlLauncher browser) {
+                                                   sign_in::BrowserPresenter browser) {
   sign_in::ProviderSignIn signIn(requireAuth(), std::move(browser));
   // Named, not a temporary inside co_await: GCC 12 destroys such temporaries twice.
   sign_in::OAuthProvider provider{std::move(providerId), {}, {}};

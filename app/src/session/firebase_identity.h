@@ -22,7 +22,7 @@ public:
   QCoro::Task<std::optional<QString>> idToken(bool forceRefresh) override;
   QCoro::Task<> signOut() override;
   QCoro::Task<> signInWithGoogle(QString accessToken, QString idToken) override;
-  QCoro::Task<> signInWithProvider(QString providerId, sign_in::UrlLauncher browser) override;
+  QCoro::Task<> signInWithProvider(QString providerId, sign_in::BrowserPresenter browser) override;
 
 private:
   // Throws kNoIdentityPlatform without a client.

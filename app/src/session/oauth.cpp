@@ -37,7 +37,7 @@ QString errorText(const std::exception_ptr& error) {
 
 QCoro::Task<> signInWithProvider(const char* providerId) {
   Identity& identity = requireIdentity();
-  sign_in::UrlLauncher browser = Session::instance().browser();
+  sign_in::BrowserPresenter browser = Session::instance().browser();
   co_await identity.signInWithProvider(QString::fromLatin1(providerId), std::move(browser));
 }
 

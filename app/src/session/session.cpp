@@ -86,8 +86,8 @@ QCoro::Task<> Session::signOut() {
   }
 }
 
-sign_in::UrlLauncher Session::browser() const { return browser_ ? browser_ : systemBrowser(); }
+sign_in::BrowserPresenter Session::browser() const { return browser_ ? browser_ : systemBrowser(); }
 
-void Session::setBrowser(sign_in::UrlLauncher browser) { browser_ = std::move(browser); }
+void Session::setBrowser(sign_in::BrowserPresenter browser) { browser_ = std::move(browser); }
 
 }  // namespace mirlo

@@ -59,8 +59,8 @@ public:
 
   // The browser the provider flows open; without one installed, the application's URL launcher
   // (the person's default browser). Tests install a stand-in.
-  sign_in::UrlLauncher browser() const;
-  void setBrowser(sign_in::UrlLauncher browser);
+  sign_in::BrowserPresenter browser() const;
+  void setBrowser(sign_in::BrowserPresenter browser);
 
 signals:
   void signedInChanged();
@@ -70,7 +70,7 @@ private:
   void update();
 
   std::unique_ptr<Identity> identity_;
-  sign_in::UrlLauncher browser_;
+  sign_in::BrowserPresenter browser_;
   bool announced_ = false;  // the value signedInChanged last stood for
 };
 

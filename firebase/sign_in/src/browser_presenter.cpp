@@ -8,7 +8,7 @@ QCoro::Task<bool> launchNow(std::function<bool(const QUrl&)> launch, QUrl url) {
 }
 }  // namespace
 
-UrlLauncher presentWith(std::function<bool(const QUrl&)> launch) {
+BrowserPresenter presentWith(std::function<bool(const QUrl&)> launch) {
   return [launch = std::move(launch)](QUrl url) { return launchNow(launch, std::move(url)); };
 }
 

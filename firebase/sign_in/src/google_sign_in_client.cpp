@@ -67,7 +67,7 @@ QStringList GoogleSignInClient::defaultScopes() {
 
 GoogleSignInClient::GoogleSignInClient(QString clientId,
                                        std::shared_ptr<GoogleTokenStorage> storage,
-                                       UrlLauncher browserPresenter, GoogleOAuthEndpoints endpoints)
+                                       BrowserPresenter browserPresenter, GoogleOAuthEndpoints endpoints)
     : clientId_(std::move(clientId)),
       storage_(std::move(storage)),
       browserPresenter_(std::move(browserPresenter)),

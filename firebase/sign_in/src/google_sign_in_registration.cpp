@@ -14,7 +14,7 @@ QCoro::Task<> registerGoogleSignIn(GoogleSignInRegistration registration) {
   // identity platform's client already says in the debug log why the keychain is unusable.
   co_await storage->removeRefreshToken();
   GoogleSignInPlatform::setInstance(std::make_unique<GoogleSignInClient>(
-      registration.clientId, std::move(storage), std::move(registration.urlLauncher),
+      registration.clientId, std::move(storage), std::move(registration.browserPresenter),
       std::move(registration.endpoints)));
 }
 

@@ -25,7 +25,7 @@ QString codeFor(Status status) {
 }
 }  // namespace
 
-ProviderSignIn::ProviderSignIn(firebase::FirebaseAuth& auth, UrlLauncher browserPresenter)
+ProviderSignIn::ProviderSignIn(firebase::FirebaseAuth& auth, BrowserPresenter browserPresenter)
     : auth_(auth), browserPresenter_(std::move(browserPresenter)) {}
 
 QCoro::Task<firebase::UserCredential> ProviderSignIn::signInWithProvider(OAuthProvider provider) {

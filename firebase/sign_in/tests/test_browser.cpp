@@ -25,7 +25,7 @@ bool spinUntil(const std::function<bool()>& done, int timeoutMs) {
   return done();
 }
 
-mirlo::sign_in::UrlLauncher TestBrowser::launcher() {
+mirlo::sign_in::BrowserPresenter TestBrowser::launcher() {
   return [this](QUrl url) -> QCoro::Task<bool> {
     opened.append(url);
     if (!opens) co_return false;

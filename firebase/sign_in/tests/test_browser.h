@@ -46,7 +46,7 @@ public:
   enum class BadAnswer { RefusedAtProvider, GarbageCode, NoBrowser };
   void answerBadly(BadAnswer answer);
 
-  mirlo::sign_in::UrlLauncher launcher();
+  mirlo::sign_in::BrowserPresenter launcher();
   // Waits until every navigation started so far has ended.
   bool waitUntilIdle(int timeoutMs = 10000);
 

@@ -12,11 +12,11 @@
 namespace mirlo::sign_in {
 
 // Opens url in the system's default handler; completes with false when it could not.
-using UrlLauncher = std::function<QCoro::Task<bool>(QUrl url)>;
+using BrowserPresenter = std::function<QCoro::Task<bool>(QUrl url)>;
 
 // The presenter over a launcher that answers at once (the URL launcher plug-in's launch in its
 // default mode, for instance). Wrapping it here keeps callers from writing capturing coroutine
 // lambdas, whose captures do not live as long as the coroutine.
-UrlLauncher presentWith(std::function<bool(const QUrl&)> launch);
+BrowserPresenter presentWith(std::function<bool(const QUrl&)> launch);
 
 }  // namespace mirlo::sign_in

@@ -65,7 +65,7 @@ public:
   static constexpr std::chrono::seconds kBrowserTimeout{60};
 
   GoogleSignInClient(QString clientId, std::shared_ptr<GoogleTokenStorage> storage,
-                     UrlLauncher browserPresenter, GoogleOAuthEndpoints endpoints);
+                     BrowserPresenter browserPresenter, GoogleOAuthEndpoints endpoints);
   ~GoogleSignInClient();
 
   const QString& clientId() const { return clientId_; }
@@ -81,7 +81,7 @@ private:
 
   QString clientId_;
   std::shared_ptr<GoogleTokenStorage> storage_;
-  UrlLauncher browserPresenter_;
+  BrowserPresenter browserPresenter_;
   GoogleOAuthEndpoints endpoints_;
   std::unique_ptr<QNetworkAccessManager> network_;
 };

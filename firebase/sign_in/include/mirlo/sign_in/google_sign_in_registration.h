@@ -8,7 +8,7 @@ namespace mirlo::sign_in {
 
 struct GoogleSignInRegistration {
   QString clientId;  // the installed application's OAuth client ID
-  UrlLauncher urlLauncher;
+  BrowserPresenter browserPresenter;
   GoogleOAuthEndpoints endpoints = GoogleOAuthEndpoints::fromBuildConfig();
   QString keychainService = QString::fromLatin1(GoogleTokenStorage::kDefaultService);
 };

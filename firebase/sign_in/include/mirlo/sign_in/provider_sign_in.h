@@ -31,7 +31,7 @@ public:
   // How long the browser may take to come back.
   static constexpr std::chrono::seconds kBrowserTimeout{60};
 
-  ProviderSignIn(firebase::FirebaseAuth& auth, UrlLauncher browserPresenter);
+  ProviderSignIn(firebase::FirebaseAuth& auth, BrowserPresenter browserPresenter);
 
   // Signs in and makes the user the platform's current user. Every failure (the platform's, the
   // provider's, the browser's, the time limit) throws firebase::FirebaseException.
@@ -39,7 +39,7 @@ public:
 
 private:
   firebase::FirebaseAuth& auth_;
-  UrlLauncher browserPresenter_;
+  BrowserPresenter browserPresenter_;
 };
 
 }  // namespace mirlo::sign_in
