@@ -7,7 +7,6 @@
 #include "translation/translation_root.h"
 
 #include <mirlo/clock.h>
-#include <mirlo/translations/locale_settings.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QLocale>
@@ -26,8 +25,6 @@ constexpr int kParts = 3;
 QVariantMap item(const QString& text, const QString& value) {
   return {{QStringLiteral("text"), text}, {QStringLiteral("value"), value}};
 }
-
-const Translations& currentTexts() { return *LocaleSettings::instance().currentTranslations(); }
 
 bool isField(int lap, int part) { return lap >= 0 && lap < kLapRows && part >= 0 && part < kParts; }
 

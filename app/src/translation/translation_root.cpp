@@ -16,6 +16,8 @@ TranslationProvider*& root() {
 
 }  // namespace
 
+const Translations& currentTexts() { return *LocaleSettings::instance().currentTranslations(); }
+
 TranslationProvider& TranslationRoot::create(LocaleSettings& settings, QQmlEngine* engine) {
   if (root()) return *root();
   // Lives as long as the process, like the root it stands for.

@@ -15,6 +15,9 @@ class QJSEngine;
 
 namespace mirlo {
 
+// The catalogue of the current language, for texts that logic puts together.
+const Translations& currentTexts();
+
 class TranslationRoot {
 public:
   // Makes the provider for settings (once; later calls return the same provider) and keeps the
