@@ -56,7 +56,6 @@ void SettingPageState::activate(Entry entry) {
 
 QCoro::Task<> SettingPageState::logOut() {
   loggingOut_ = true;
-  emit loggingOutChanged();
   // The user may close the page while the sign-out runs; the controller must hear false anyway.
   const QPointer<SettingPageState> self(this);
   const SeeUser seeUser = seeUser_;
@@ -66,7 +65,6 @@ QCoro::Task<> SettingPageState::logOut() {
   if (seeUser) seeUser(false);
   if (!self) co_return;
   self->loggingOut_ = false;
-  emit self->loggingOutChanged();
   emit self->closeRequested();
 }
 

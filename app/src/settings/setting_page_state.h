@@ -22,7 +22,6 @@ class SettingPageState : public QObject {
   // The entries in order, each a map with "entry" (Entry), "titleKey" (catalogue key; empty when
   // the title is the same in every language), "title" (that fixed title) and "glyph" (icon).
   Q_PROPERTY(QVariantList entries READ entries CONSTANT)
-  Q_PROPERTY(bool loggingOut READ loggingOut NOTIFY loggingOutChanged)
 
 public:
   enum class Entry { LogOut, TermsOfUse, PrivacyPolicy, Licenses, InquiryForm, Donation };
@@ -34,7 +33,6 @@ public:
   void setSeeUser(const QJSValue& function);
   void setSeeUser(SeeUser seeUser);
   static QVariantList entries();
-  bool loggingOut() const { return loggingOut_; }
 
   // A tap on entry. Links open without waiting; a second tap on log-out while one runs is
   // ignored, so that the home controller hears false once.
@@ -44,7 +42,6 @@ public:
 
 signals:
   void seeUserChanged();
-  void loggingOutChanged();
   // The licence page should be shown on top of this page.
   void licensesRequested();
   // Log-out is done: the page should close.

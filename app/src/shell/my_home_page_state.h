@@ -28,7 +28,6 @@ class MyHomePageState : public QObject {
   QML_ELEMENT
   Q_PROPERTY(Content content READ content NOTIFY rendered)
   Q_PROPERTY(bool isConsent READ isConsent NOTIFY rendered)
-  Q_PROPERTY(bool isLogined READ isLogined NOTIFY rendered)
   Q_PROPERTY(int bottomIndex READ bottomIndex NOTIFY rendered)
   // The app bar's title image for the platform brightness, 50 logical pixels high.
   Q_PROPERTY(QUrl logo READ logo NOTIFY rendered)
@@ -52,7 +51,6 @@ public:
 
   Content content() const { return content_; }
   bool isConsent() const { return isConsent_; }
-  bool isLogined() const { return isLogined_; }
   int bottomIndex() const { return bottomIndex_; }
   QUrl logo() const { return logo_; }
   bool darkBrightness() const { return darkBrightness_; }

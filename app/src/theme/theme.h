@@ -25,8 +25,6 @@ class Theme : public QObject {
   Q_PROPERTY(bool dark READ dark NOTIFY darkChanged)
   // The colours to draw with: during a change, a blend on its way to the new scheme.
   Q_PROPERTY(mirlo::ColorScheme colors READ colors NOTIFY colorsChanged)
-  Q_PROPERTY(mirlo::ColorScheme lightScheme READ lightScheme CONSTANT)
-  Q_PROPERTY(mirlo::ColorScheme darkScheme READ darkScheme CONSTANT)
   Q_PROPERTY(int changeDuration READ changeDuration CONSTANT)
   // The logo for the current brightness, for pages that draw it outside the home controller.
   Q_PROPERTY(QUrl logo READ logo NOTIFY darkChanged)
@@ -39,8 +37,6 @@ public:
 
   bool dark() const { return dark_; }
   ColorScheme colors() const { return colors_; }
-  static ColorScheme lightScheme() { return ColorScheme::light(); }
-  static ColorScheme darkScheme() { return ColorScheme::dark(); }
   static int changeDuration() { return kChangeDurationMs; }
   QUrl logo() const;
 
