@@ -10,3 +10,14 @@ function(mirlo_tests_independent_of_the_clone_path)
       QT_TESTLIB_LIB "QT_TESTCASE_BUILDDIR=\".\"")
   endif()
 endfunction()
+
+# Hands paths to tests in their environment instead of compiling them in (see
+# common/testing/mirlo/testing/test_path.h):
+#   mirlo_test_paths(TESTS test... PATHS NAME=path...)
+# Generator expressions ($<TARGET_FILE:...>) may be used in the paths.
+function(mirlo_test_paths)
+  cmake_parse_arguments(ARG "" "" "TESTS;PATHS" ${ARGN})
+  foreach(test IN LISTS ARG_TESTS)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT ${ARG_PATHS})
+  endforeach()
+endfunction()

@@ -9,6 +9,7 @@
 #include <mirlo/plugins/firebase_auth.h>
 #include <mirlo/plugins/firebase_core.h>
 #include <mirlo/testing/missing_piece.h>
+#include <mirlo/testing/test_path.h>
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSettings>
@@ -82,7 +83,8 @@ struct RunningApp {
     project.struct_size = sizeof(project);
     project.assets_path = "data/assets";
     project.icu_data_path = "data/icudtl.dat";
-    project.app_library_path = APP_LIBRARY;
+    static const QByteArray library = mirlo::testing::testPath("APP_LIBRARY").toUtf8();
+    project.app_library_path = library.constData();
     MirloEngineRef created = MirloEngineCreate(&project);
     if (!created) return;
     MirloPluginRegistrarPublish(

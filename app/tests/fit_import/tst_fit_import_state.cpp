@@ -9,6 +9,7 @@
 
 #include <mirlo/fit/reader.h>
 #include <mirlo/translations/locale_settings.h>
+#include <mirlo/testing/test_path.h>
 
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
@@ -19,7 +20,7 @@ using namespace mirlo;
 
 namespace {
 
-const QString kFixtures = QStringLiteral(MIRLO_FIT_FIXTURES);
+const QString kFixtures = mirlo::testing::testPath("MIRLO_FIT_FIXTURES");
 
 QUrl fixture(const QString& name) { return QUrl::fromLocalFile(kFixtures + u'/' + name); }
 

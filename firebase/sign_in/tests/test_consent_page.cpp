@@ -4,6 +4,7 @@
 #include "test_browser.h"
 
 #include <mirlo/sign_in/google_sign_in_client.h>
+#include <mirlo/testing/test_path.h>
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -46,7 +47,7 @@ private slots:
     server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server_.start(
         QStringLiteral("node"),
-        {QStringLiteral(MIRLO_OIDC_SERVER_SCRIPT), QStringLiteral("--port"), QStringLiteral("0"),
+        {mirlo::testing::testPath("MIRLO_OIDC_SERVER_SCRIPT"), QStringLiteral("--port"), QStringLiteral("0"),
          QStringLiteral("--url-file"), urlFile, QStringLiteral("--client-id"), clientId_});
     QVERIFY(server_.waitForStarted());
     QVERIFY(QTest::qWaitFor([&] { return QFile::exists(urlFile); }, 20000));
