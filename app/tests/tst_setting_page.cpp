@@ -83,7 +83,7 @@ private slots:
     PlatformServices::reset();
     PlatformServices::setKeyValueStore(stack_->store());  // the store that log-out empties
     launcher_ = std::make_unique<plugins::FakeUrlLauncher>();
-    PlatformServices::setUrlLauncher(PluginUrlLauncher::over(launcher_.get()));
+    PlatformServices::setUrlLauncher(launcher_.get());
     recorder_.calls.clear();
     recorder_.onRecord = {};
     useLocale(AppLocale::en);

@@ -43,7 +43,7 @@ class ShellUiTest : public QObject {
     store_ = store.get();
     PlatformServices::setKeyValueStore(std::move(store));
     launcher_ = std::make_unique<plugins::FakeUrlLauncher>();
-    PlatformServices::setUrlLauncher(PluginUrlLauncher::over(launcher_.get()));
+    PlatformServices::setUrlLauncher(launcher_.get());
     identity_ = &test::StandInIdentity::attach(signedIn);
     view_ = test::showApp();
     QVERIFY(view_);
