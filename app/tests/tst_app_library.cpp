@@ -195,8 +195,8 @@ private slots:
 
   void everyStartDropsTheGoogleRefreshTokenOfItsClientOnly() {
     using mirlo::sign_in::GoogleTokenStorage;
-    const GoogleTokenStorage ours(QString::fromUtf8(mirlo::config::GOOGLE_CLIENT_ID), nullptr);
-    const GoogleTokenStorage other("000000000000-other.apps.googleusercontent.com", nullptr);
+    const GoogleTokenStorage ours(QString::fromUtf8(mirlo::config::GOOGLE_CLIENT_ID));
+    const GoogleTokenStorage other("000000000000-other.apps.googleusercontent.com");
     mirlo::sign_in::GoogleTokenData data;
     data.accessToken = "access";
     data.scopes = {"openid"};
