@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app_startup_steps.h"
 
-#include "src/module_registration.h"
-#include "src/out.h"
-#include "src/platform_services.h"
+#include "platform/module_registration.h"
+#include "platform/out.h"
+#include "platform/platform_services.h"
 #include "src/session/firebase_identity.h"
 #include "src/session/session.h"
-#include "src/theme.h"
-#include "src/translation_root.h"
+#include "theme/theme.h"
+#include "translation/translation_root.h"
 
 #include <mirlo/app_interface.h>
 #include <mirlo/build_config.h>
@@ -15,8 +15,8 @@
 #include <mirlo/firebase/firebase_app.h>
 #include <mirlo/firebase/firebase_auth.h>
 #include <mirlo/firebase/user.h>
-#include <mirlo/google_sign_in/browser_presenter.h>
-#include <mirlo/google_sign_in/google_sign_in_registration.h>
+#include <mirlo/sign_in/browser_presenter.h>
+#include <mirlo/sign_in/google_sign_in_registration.h>
 #include <mirlo/key_value_store.h>
 #include <mirlo/plugins/firebase_auth.h>
 #include <mirlo/plugins/firebase_core.h>
@@ -60,10 +60,10 @@ QCoro::Task<> AppStartupSteps::registerGoogleSignIn() {
   // The key-value store is opened first. One that cannot be opened shows later, where it is read
   // (the consent gate) and where log-out clears it; start-up goes on either way.
   if (KeyValueStore* store = PlatformServices::keyValueStore()) co_await store->open();
-  google::GoogleSignInRegistration registration;
+  sign_in::GoogleSignInRegistration registration;
   registration.clientId = QString::fromUtf8(config::GOOGLE_CLIENT_ID);
-  registration.urlLauncher = systemBrowser();
-  co_await google::registerGoogleSignIn(std::move(registration));
+  registration.browserPresenter = systemBrowser();
+  co_await sign_in::registerGoogleSignIn(std::move(registration));
 }
 
 void AppStartupSteps::takeLocaleSettings() { localeSettings_ = &LocaleSettings::instance(); }

@@ -2,7 +2,7 @@
 // The application's own start-up steps, run by runMain inside the engine.
 #pragma once
 
-#include "src/startup.h"
+#include "platform/startup.h"
 
 #include <mirlo/engine.h>
 

@@ -1,18 +1,23 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Qt Test puts the build folder's absolute path into every test program's main (QTEST_MAIN
-# passes QT_TESTCASE_BUILDDIR to QTest::setMainSourcePath), so the compiler cache misses every
-# test program in a clone at another path. That path only serves QFINDTESTDATA, which no test
-# here uses: every executable gets the current folder instead.
-function(mirlo_tests_independent_of_the_clone_path directory)
-  get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
-  foreach(target IN LISTS targets)
-    get_target_property(type ${target} TYPE)
-    if(type STREQUAL "EXECUTABLE")
-      set_target_properties(${target} PROPERTIES QT_TESTCASE_BUILDDIR ".")
-    endif()
-  endforeach()
-  get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
-  foreach(subdirectory IN LISTS subdirectories)
-    mirlo_tests_independent_of_the_clone_path(${subdirectory})
+# Qt Test gives every target that links it the absolute paths of the target's build and source
+# folders (QT_TESTCASE_BUILDDIR, QT_TESTCASE_SOURCEDIR: QTEST_MAIN hands them to
+# QTest::setMainSourcePath), so the compiler cache misses every test source in a clone at another
+# path. They only serve QFINDTESTDATA, which no test here uses: the build folder becomes the
+# current one and the source folder is left out (the header's default then applies).
+function(mirlo_tests_independent_of_the_clone_path)
+  if(TARGET Qt6::Test)
+    set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS
+      QT_TESTLIB_LIB "QT_TESTCASE_BUILDDIR=\".\"")
+  endif()
+endfunction()
+
+# Hands paths to tests in their environment instead of compiling them in (see
+# common/testing/mirlo/testing/test_path.h):
+#   mirlo_test_paths(TESTS test... PATHS NAME=path...)
+# Generator expressions ($<TARGET_FILE:...>) may be used in the paths.
+function(mirlo_test_paths)
+  cmake_parse_arguments(ARG "" "" "TESTS;PATHS" ${ARGN})
+  foreach(test IN LISTS ARG_TESTS)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT ${ARG_PATHS})
   endforeach()
 endfunction()

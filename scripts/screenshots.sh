@@ -16,6 +16,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 out=${1:-build/dev/screenshots}
+# The watch files the import screens open.
+export MIRLO_FIT_FIXTURES=$PWD/fit/fixtures
 if [ -z "${MIRLO_SCREENSHOTS_DISPLAY:-}" ]; then
   cmake --build build/dev -j2 --target mirlo_screens
   exec xvfb-run -a -s "-screen 0 1920x1080x24" env MIRLO_SCREENSHOTS_DISPLAY=1 "$0" "$out"

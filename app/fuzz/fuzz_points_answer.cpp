@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: any bytes as a points answer, and two of them as the detail page shows them.
-#include "points_answer.h"
+#include "records/points_answer.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // checks, the newest-first sort and the split by kind. The decoder reads the JSON text itself, so
 // Qt's document reader is the yardstick: what Qt refuses must be refused, and what is accepted
 // must give the rows that Qt's reading of the same text gives.
-#include "record_list.h"
+#include "records/record_list.h"
 
 #include <mirlo/debug_log.h>
 

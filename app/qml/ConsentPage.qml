@@ -41,7 +41,7 @@ Page {
                 before: TranslationProvider.translations.check_terms_1
                 link: TranslationProvider.translations.check_terms_2
                 after: TranslationProvider.translations.check_terms_3
-                address: Out.termsDocument
+                address: ExternalLinks.termsDocument
                 textColor: consent.textColor
                 linkColor: consent.linkColor
                 onToggled: consent.toggleTerms()
@@ -55,7 +55,7 @@ Page {
                 before: TranslationProvider.translations.check_privacy_1
                 link: TranslationProvider.translations.check_privacy_2
                 after: TranslationProvider.translations.check_privacy_3
-                address: Out.privacyPolicy
+                address: ExternalLinks.privacyPolicy
                 textColor: consent.textColor
                 linkColor: consent.linkColor
                 onToggled: consent.togglePrivacy()

@@ -44,14 +44,14 @@ Row {
         font.underline: activeFocus
         Accessible.role: Accessible.Link
         Accessible.name: row.link
-        Accessible.onPressAction: Out.openhUrl(row.address)
-        Keys.onReturnPressed: Out.openhUrl(row.address)
-        Keys.onSpacePressed: Out.openhUrl(row.address)
+        Accessible.onPressAction: ExternalLinks.openhUrl(row.address)
+        Keys.onReturnPressed: ExternalLinks.openhUrl(row.address)
+        Keys.onSpacePressed: ExternalLinks.openhUrl(row.address)
 
         MouseArea {
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor
-            onClicked: Out.openhUrl(row.address)
+            onClicked: ExternalLinks.openhUrl(row.address)
         }
     }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fakes.h"
 
-#include "module_registration.h"
+#include "platform/module_registration.h"
 
 #include <mirlo/debug_log.h>
 #include <mirlo/translations/locale_settings.h>
@@ -44,7 +44,7 @@ QCoro::Task<> StandInIdentity::signInWithGoogle(QString, QString) {
   co_return;
 }
 
-QCoro::Task<> StandInIdentity::signInWithProvider(QString, google::UrlLauncher) {
+QCoro::Task<> StandInIdentity::signInWithProvider(QString, sign_in::BrowserPresenter) {
   setSignedIn(true);
   co_return;
 }

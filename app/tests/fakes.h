@@ -52,7 +52,7 @@ public:
   QCoro::Task<> signOut() override;
   // Every sign-in succeeds.
   QCoro::Task<> signInWithGoogle(QString accessToken, QString idToken) override;
-  QCoro::Task<> signInWithProvider(QString providerId, google::UrlLauncher browser) override;
+  QCoro::Task<> signInWithProvider(QString providerId, sign_in::BrowserPresenter browser) override;
 
 private:
   bool signedIn_;

@@ -17,17 +17,18 @@
 // The language is the system's (LANGUAGE/LANG). The sign-in state, the stored consent and the
 // record and points services are stand-ins, so that every screen can be reached without the
 // identity platform.
-#include "backend.h"
+#include "records/backend.h"
 #include "fake_backend.h"
 #include "fakes.h"
 #include "sample_swims.h"
 
-#include "overlay_host.h"
-#include "platform_services.h"
-#include "theme.h"
+#include "shell/overlay_host.h"
+#include "platform/platform_services.h"
+#include "theme/theme.h"
 
 #include <mirlo/clock.h>
 #include <mirlo/translations/locale_settings.h>
+#include <mirlo/testing/test_path.h>
 
 #include <QtCore/QRegularExpression>
 #include <QtGui/QGuiApplication>
@@ -72,7 +73,7 @@ void showImport(QQuickItem* root, const QString& screen) {
   if (!QTest::qWaitForWindowActive(root->window())) std::fprintf(stderr, "the window has no keyboard\n");
   test::click(test::findItem(root, "importButton"));
   QTest::qWait(700);
-  test::openInFileDialog(root->window(), QStringLiteral(MIRLO_FIT_FIXTURES "/") +
+  test::openInFileDialog(root->window(), (mirlo::testing::testPath("MIRLO_FIT_FIXTURES") + QStringLiteral("/")) +
                                             (screen == "entryimporterror" ? "yards_25_2x100_breast.fit"
                                                                           : "practice_25m_8x100_missed_turn.fit"));
   QTest::qWait(700);

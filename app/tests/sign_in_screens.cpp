@@ -4,9 +4,9 @@
 #include "sign_in_stack.h"
 
 #include "fakes.h"
-#include "module_registration.h"
-#include "theme.h"
-#include "translation_root.h"
+#include "platform/module_registration.h"
+#include "theme/theme.h"
+#include "translation/translation_root.h"
 
 #include <mirlo/translations/locale_settings.h>
 

@@ -5,8 +5,8 @@
 #include "session/session.h"
 
 #include <mirlo/firebase/testing/auth_emulator.h>
-#include <mirlo/google_sign_in/google_sign_in.h>
-#include <mirlo/google_sign_in/google_sign_in_client.h>
+#include <mirlo/sign_in/google_sign_in.h>
+#include <mirlo/sign_in/google_sign_in_client.h>
 
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
@@ -48,11 +48,11 @@ SignInStack::SignInStack()
   app_ = QCoro::waitFor(firebase::FirebaseApp::initializeApp(firebase::testing::AuthEmulator::options(),
                                                              uniqueName("sign-in-test-")));
   store_ = std::make_shared<SettingsKeyValueStore>(scratch_.filePath(QStringLiteral("mirlo.ini")));
-  googleTokens_ = std::make_shared<google::GoogleTokenStorage>(clientId_, keychainService_);
+  googleTokens_ = std::make_shared<sign_in::GoogleTokenStorage>(clientId_, keychainService_);
 }
 
 SignInStack::~SignInStack() {
-  google::GoogleSignInPlatform::setInstance(nullptr);
+  sign_in::GoogleSignInPlatform::setInstance(nullptr);
   Session::instance().attach(nullptr);
   Session::instance().setBrowser({});
   if (googleTokens_) QCoro::waitFor(googleTokens_->clear());
@@ -74,10 +74,10 @@ void SignInStack::reset(QUrl identityPlatform) {
 
   QCoro::waitFor(store_->open());
   QCoro::waitFor(googleTokens_->clear());
-  google::GoogleOAuthEndpoints endpoints{issuer_.resolved(QUrl(QStringLiteral("/auth"))),
+  sign_in::GoogleOAuthEndpoints endpoints{issuer_.resolved(QUrl(QStringLiteral("/auth"))),
                                          issuer_.resolved(QUrl(QStringLiteral("/token"))),
                                          QString::fromUtf8(qgetenv("MIRLO_GOOGLE_CLIENT_SECRET"))};
-  google::GoogleSignInPlatform::setInstance(std::make_unique<google::GoogleSignInClient>(
+  sign_in::GoogleSignInPlatform::setInstance(std::make_unique<sign_in::GoogleSignInClient>(
       clientId_, googleTokens_, browser_->launcher(), endpoints));
 }
 

@@ -9,7 +9,7 @@
 #include "test_browser.h"
 
 #include <mirlo/firebase/firebase_auth.h>
-#include <mirlo/google_sign_in/google_token_storage.h>
+#include <mirlo/sign_in/google_token_storage.h>
 #include <mirlo/key_value_store.h>
 
 #include <QtCore/QObject>
@@ -38,7 +38,7 @@ public:
   firebase::FirebaseAuth& auth() { return *auth_; }
   TestBrowser& browser() { return *browser_; }
   std::shared_ptr<SettingsKeyValueStore> store() { return store_; }
-  google::GoogleTokenStorage& googleTokens() { return *googleTokens_; }
+  sign_in::GoogleTokenStorage& googleTokens() { return *googleTokens_; }
   // The folder of the key-value store and of the identity platform's profile file.
   QString folder() const { return scratch_.path(); }
   // The keychain's service name of both platforms' secrets.
@@ -66,7 +66,7 @@ private:
   std::unique_ptr<firebase::FirebaseAuth> auth_;
   std::unique_ptr<TestBrowser> browser_;
   std::shared_ptr<SettingsKeyValueStore> store_;
-  std::shared_ptr<google::GoogleTokenStorage> googleTokens_;
+  std::shared_ptr<sign_in::GoogleTokenStorage> googleTokens_;
 };
 
 // The seeUser calls a page made, for QML: a page's seeUser is bound to record().

@@ -4,13 +4,14 @@
 // reached by Tab, and one round of Tab from the page's first control visits each of them once.
 // Then the keys that act: Enter presses the focused button, Escape closes the date sheet and
 // the pushed pages, the topmost first.
-#include "backend.h"
+#include "records/backend.h"
 #include "fake_backend.h"
 #include "fakes.h"
-#include "platform_services.h"
+#include "platform/platform_services.h"
 #include "sample_swims.h"
 
 #include <mirlo/clock.h>
+#include <mirlo/testing/test_path.h>
 
 #include <QtGui/QAccessible>
 #include <QtQuick/QQuickItem>
@@ -126,7 +127,7 @@ class AccessibilityTest : public QObject {
     pushWith(find(root(), "importButton"));
     QObject* dialog = find(root(), "dataAddPart")->findChild<QObject*>("importDialog");
     QTRY_VERIFY(dialog->property("visible").toBool());
-    test::openInFileDialog(view_.get(), QStringLiteral(MIRLO_FIT_FIXTURES "/practice_25m_8x100_missed_turn.fit"));
+    test::openInFileDialog(view_.get(), (mirlo::testing::testPath("MIRLO_FIT_FIXTURES") + QStringLiteral("/practice_25m_8x100_missed_turn.fit")));
     QTRY_VERIFY(test::findItem(root(), "fitImportPage"));
     QTRY_VERIFY(!find(root(), "navigator")->property("busy").toBool());
     test::click(find(root(), "intervalRow2"));

@@ -8,8 +8,8 @@
 #include "sign_in_stack.h"
 
 #include "entry/add_body.h"
-#include "my_home_page_state.h"
-#include "platform_services.h"
+#include "shell/my_home_page_state.h"
+#include "platform/platform_services.h"
 #include "records/http_backend.h"
 
 #include <mirlo/firebase/testing/auth_emulator.h>

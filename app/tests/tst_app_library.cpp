@@ -3,12 +3,13 @@
 // root, through the engine's C interface as a host drives it.
 #include <mirlo/app_interface.h>
 #include <mirlo/build_config.h>
-#include <mirlo/google_sign_in/google_token_storage.h>
+#include <mirlo/sign_in/google_token_storage.h>
 #include <mirlo/engine.h>
 #include <mirlo/plugins/fake_url_launcher.h>
 #include <mirlo/plugins/firebase_auth.h>
 #include <mirlo/plugins/firebase_core.h>
 #include <mirlo/testing/missing_piece.h>
+#include <mirlo/testing/test_path.h>
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSettings>
@@ -82,7 +83,8 @@ struct RunningApp {
     project.struct_size = sizeof(project);
     project.assets_path = "data/assets";
     project.icu_data_path = "data/icudtl.dat";
-    project.app_library_path = APP_LIBRARY;
+    static const QByteArray library = mirlo::testing::testPath("APP_LIBRARY").toUtf8();
+    project.app_library_path = library.constData();
     MirloEngineRef created = MirloEngineCreate(&project);
     if (!created) return;
     MirloPluginRegistrarPublish(
@@ -192,10 +194,10 @@ private slots:
   }
 
   void everyStartDropsTheGoogleRefreshTokenOfItsClientOnly() {
-    using mirlo::google::GoogleTokenStorage;
-    const GoogleTokenStorage ours(QString::fromUtf8(mirlo::config::GOOGLE_CLIENT_ID), nullptr);
-    const GoogleTokenStorage other("000000000000-other.apps.googleusercontent.com", nullptr);
-    mirlo::google::GoogleTokenData data;
+    using mirlo::sign_in::GoogleTokenStorage;
+    const GoogleTokenStorage ours(QString::fromUtf8(mirlo::config::GOOGLE_CLIENT_ID));
+    const GoogleTokenStorage other("000000000000-other.apps.googleusercontent.com");
+    mirlo::sign_in::GoogleTokenData data;
     data.accessToken = "access";
     data.scopes = {"openid"};
     if (const auto error = QCoro::waitFor(ours.save(data, "refresh-ours")))
@@ -208,7 +210,7 @@ private slots:
                    mirlo::SecretStore::Status::NotFound);
     }
     // The rest of what the client kept stays, and so does everything of other client IDs.
-    QCOMPARE(QCoro::waitFor(ours.load()).tokens.value_or(mirlo::google::GoogleTokenData{}).accessToken,
+    QCOMPARE(QCoro::waitFor(ours.load()).tokens.value_or(mirlo::sign_in::GoogleTokenData{}).accessToken,
              QString("access"));
     const auto otherToken = QCoro::waitFor(other.readRefreshToken());
     QCOMPARE(otherToken.status, mirlo::SecretStore::Status::Ok);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The consent page's ticks and start button.
-#include "assets.h"
-#include "consent_page_state.h"
+#include "theme/assets.h"
+#include "consent/consent_page_state.h"
 
 #include <QtGui/QImageReader>
 #include <QtTest/QtTest>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The application's project configuration initialises an app; options without a value do not.
-#include "default_firebase_options.h"
+#include "platform/default_firebase_options.h"
 
 #include <mirlo/firebase/testing/auth_emulator.h>
 

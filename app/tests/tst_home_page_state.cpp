@@ -2,8 +2,8 @@
 // The home controller's gate, its debug-log lines, the logo and the bottom selection.
 #include "fakes.h"
 
-#include "assets.h"
-#include "my_home_page_state.h"
+#include "theme/assets.h"
+#include "shell/my_home_page_state.h"
 
 #include <QtTest/QtTest>
 

@@ -3,10 +3,10 @@
 // up): no error reaches the caller, and the debug log gets exactly the flow's one line.
 #include "fakes.h"
 
-#include "error_and_warning.h"
-#include "sign_in_page_state.h"
+#include "session/error_and_warning.h"
+#include "sign_in/sign_in_page_state.h"
 
-#include <mirlo/google_sign_in/google_sign_in.h>
+#include <mirlo/sign_in/google_sign_in.h>
 
 #include <QtTest/QtTest>
 
@@ -19,7 +19,7 @@ private slots:
   void init() {
     Session::instance().attach(nullptr);
     Session::instance().setBrowser({});
-    google::GoogleSignInPlatform::setInstance(nullptr);
+    sign_in::GoogleSignInPlatform::setInstance(nullptr);
   }
 
   void flowsWithoutPlatforms_data() {

@@ -2,9 +2,8 @@
 // openhUrl and the external addresses.
 #include "fakes.h"
 
-#include "out.h"
-#include "platform_services.h"
-#include "url_launcher.h"
+#include "platform/out.h"
+#include "platform/platform_services.h"
 
 #include <mirlo/plugins/fake_url_launcher.h>
 
@@ -21,7 +20,7 @@ private slots:
 
   void opensInANewWindowWithoutALogLine() {
     plugins::FakeUrlLauncher launcher;
-    PlatformServices::setUrlLauncher(PluginUrlLauncher::over(&launcher));
+    PlatformServices::setUrlLauncher(&launcher);
     test::LogLines log;
     const QUrl address("https://mirlo.example.org/docs/#privacyPolicy");
     // Two taps in quick succession open the address twice.
@@ -37,7 +36,7 @@ private slots:
   void aRefusedAddressLeavesOneLine() {
     plugins::FakeUrlLauncher launcher;
     launcher.setLaunchable([](const QUrl&) { return false; });
-    PlatformServices::setUrlLauncher(PluginUrlLauncher::over(&launcher));
+    PlatformServices::setUrlLauncher(&launcher);
     test::LogLines log;
     QCoro::waitFor(openhUrl(QUrl("https://mirlo.example.org/inquiry")));
     QCOMPARE(log.lines, QStringList({"Cannot launch url: https://mirlo.example.org/inquiry"}));
@@ -52,9 +51,9 @@ private slots:
 
   // The terms of use and the privacy policy are two sections of the documentation site.
   void termsAndPrivacyAreSectionsOfTheSite() {
-    QCOMPARE(Out::termsOfUse().fragment(), QStringLiteral("termsOfUse"));
-    QCOMPARE(Out::privacyPolicy().fragment(), QStringLiteral("privacyPolicy"));
-    QCOMPARE(Out::termsOfUse().adjusted(QUrl::RemoveFragment), Out::privacyPolicy().adjusted(QUrl::RemoveFragment));
+    QCOMPARE(ExternalLinks::termsOfUse().fragment(), QStringLiteral("termsOfUse"));
+    QCOMPARE(ExternalLinks::privacyPolicy().fragment(), QStringLiteral("privacyPolicy"));
+    QCOMPARE(ExternalLinks::termsOfUse().adjusted(QUrl::RemoveFragment), ExternalLinks::privacyPolicy().adjusted(QUrl::RemoveFragment));
   }
 };
 

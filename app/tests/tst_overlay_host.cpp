@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The progress-and-toast overlay: one message at a time, toasts gone after two seconds.
-#include "overlay_host.h"
+#include "shell/overlay_host.h"
 
 #include <mirlo/clock.h>
 

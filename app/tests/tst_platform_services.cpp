@@ -2,11 +2,10 @@
 // Platform-service registration: fixed order, each installation guarded by itself.
 #include "fakes.h"
 
-#include "device_info.h"
-#include "platform_registration.h"
-#include "platform_services.h"
-#include "url_launcher.h"
-#include "well_known_paths.h"
+#include "platform/device_info.h"
+#include "platform/platform_registration.h"
+#include "platform/platform_services.h"
+#include "platform/well_known_paths.h"
 
 #include <mirlo/plugins/fake_url_launcher.h>
 
@@ -77,13 +76,7 @@ private slots:
     QVERIFY(PlatformServices::wellKnownPaths());
     QVERIFY(!PlatformServices::wellKnownPaths()->applicationData.isEmpty());
     QVERIFY(PlatformServices::keyValueStore());
-    // The launcher answers through the plug-in.
-    plugin.setLaunchable([](const QUrl& url) { return url.scheme() == "https"; });
-    QVERIFY(QCoro::waitFor(PlatformServices::urlLauncher()->canLaunch(QUrl("https://a.example/"))));
-    QVERIFY(!QCoro::waitFor(PlatformServices::urlLauncher()->canLaunch(QUrl("ftp://a.example/"))));
-    QVERIFY(PlatformServices::urlLauncher()->launch(QUrl("https://a.example/"), "_blank"));
-    QCOMPARE(plugin.launches(), QList<plugins::FakeUrlLauncher::Launch>(
-                                    {{QUrl("https://a.example/"), "_blank"}}));
+    QCOMPARE(PlatformServices::urlLauncher(), &plugin);
   }
 
   void aMissingPluginLeavesTheOtherServicesInstalled() {

@@ -4,14 +4,14 @@
 // Firebase client against the auth emulator.
 #include "fakes.h"
 
-#include "platform_services.h"
+#include "platform/platform_services.h"
 #include "session/firebase_identity.h"
 #include "session/session.h"
 
 #include <mirlo/firebase/firebase_app.h>
 #include <mirlo/firebase/firebase_auth.h>
 #include <mirlo/firebase/testing/auth_emulator.h>
-#include <mirlo/google_sign_in/google_sign_in.h>
+#include <mirlo/sign_in/google_sign_in.h>
 
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUuid>
@@ -27,7 +27,7 @@ class SessionTest : public QObject {
 private slots:
   void cleanup() {
     Session::instance().attach(nullptr);
-    google::GoogleSignInPlatform::setInstance(nullptr);
+    sign_in::GoogleSignInPlatform::setInstance(nullptr);
     PlatformServices::reset();
   }
 
@@ -64,13 +64,13 @@ private slots:
     store->values.insert(QStringLiteral("consent"), true);
     PlatformServices::setKeyValueStore(store);
     const QString clientId = QStringLiteral("333333333333-cccc.apps.googleusercontent.com");
-    auto tokens = std::make_shared<google::GoogleTokenStorage>(
+    auto tokens = std::make_shared<sign_in::GoogleTokenStorage>(
         clientId, QStringLiteral("mirlo.session.test-") + QUuid::createUuid().toString());
-    const google::GoogleTokenData saved{QStringLiteral("access"), QStringLiteral("id"),
+    const sign_in::GoogleTokenData saved{QStringLiteral("access"), QStringLiteral("id"),
                                         QDateTime(QDate(2030, 1, 1), QTime(12, 0), Qt::UTC), {}, {}};
     QCOMPARE(QCoro::waitFor(tokens->save(saved, QStringLiteral("refresh"))), std::nullopt);
-    google::GoogleSignInPlatform::setInstance(std::make_unique<google::GoogleSignInClient>(
-        clientId, tokens, google::UrlLauncher(), google::GoogleOAuthEndpoints()));
+    sign_in::GoogleSignInPlatform::setInstance(std::make_unique<sign_in::GoogleSignInClient>(
+        clientId, tokens, sign_in::BrowserPresenter(), sign_in::GoogleOAuthEndpoints()));
 
     QCoro::waitFor(Session::instance().signOut());
     QVERIFY(!identity.hasUser());

@@ -5,14 +5,13 @@
 #include "fakes.h"
 #include "sign_in_stack.h"
 
-#include "license_page_state.h"
-#include "module_registration.h"
-#include "my_home_page_state.h"
-#include "oauth.h"
-#include "out.h"
-#include "platform_services.h"
-#include "translation_root.h"
-#include "url_launcher.h"
+#include "settings/license_page_state.h"
+#include "platform/module_registration.h"
+#include "shell/my_home_page_state.h"
+#include "session/oauth.h"
+#include "platform/out.h"
+#include "platform/platform_services.h"
+#include "translation/translation_root.h"
 
 #include <mirlo/build_config.h>
 #include <mirlo/plugins/fake_url_launcher.h>
@@ -84,7 +83,7 @@ private slots:
     PlatformServices::reset();
     PlatformServices::setKeyValueStore(stack_->store());  // the store that log-out empties
     launcher_ = std::make_unique<plugins::FakeUrlLauncher>();
-    PlatformServices::setUrlLauncher(PluginUrlLauncher::over(launcher_.get()));
+    PlatformServices::setUrlLauncher(launcher_.get());
     recorder_.calls.clear();
     recorder_.onRecord = {};
     useLocale(AppLocale::en);

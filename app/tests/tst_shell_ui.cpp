@@ -2,15 +2,14 @@
 // The real scene in a window: consent, the slots and their callbacks, the main frame.
 #include "fakes.h"
 
-#include "home_slots.h"
-#include "my_home_page_state.h"
-#include "consent_page_state.h"
-#include "out.h"
-#include "overlay_host.h"
-#include "platform_services.h"
-#include "theme.h"
-#include "translation_root.h"
-#include "url_launcher.h"
+#include "shell/home_slots.h"
+#include "shell/my_home_page_state.h"
+#include "consent/consent_page_state.h"
+#include "platform/out.h"
+#include "shell/overlay_host.h"
+#include "platform/platform_services.h"
+#include "theme/theme.h"
+#include "translation/translation_root.h"
 
 #include <mirlo/plugins/fake_url_launcher.h>
 #include <mirlo/translations/locale_settings.h>
@@ -44,7 +43,7 @@ class ShellUiTest : public QObject {
     store_ = store.get();
     PlatformServices::setKeyValueStore(std::move(store));
     launcher_ = std::make_unique<plugins::FakeUrlLauncher>();
-    PlatformServices::setUrlLauncher(PluginUrlLauncher::over(launcher_.get()));
+    PlatformServices::setUrlLauncher(launcher_.get());
     identity_ = &test::StandInIdentity::attach(signedIn);
     view_ = test::showApp();
     QVERIFY(view_);
@@ -102,8 +101,8 @@ private slots:
     clickIn("termsRow", "link");
     clickIn("privacyRow", "link");
     QTRY_COMPARE(launcher_->launches(), QList<plugins::FakeUrlLauncher::Launch>(
-                                           {{Out::termsDocument(), "_blank"},
-                                            {Out::privacyPolicy(), "_blank"}}));
+                                           {{ExternalLinks::termsDocument(), "_blank"},
+                                            {ExternalLinks::privacyPolicy(), "_blank"}}));
     QVERIFY(startButton->isEnabled());
 
     click(startButton);

@@ -5,11 +5,11 @@
 #include "fakes.h"
 #include "sign_in_stack.h"
 
-#include "module_registration.h"
-#include "my_home_page_state.h"
-#include "platform_services.h"
-#include "theme.h"
-#include "translation_root.h"
+#include "platform/module_registration.h"
+#include "shell/my_home_page_state.h"
+#include "platform/platform_services.h"
+#include "theme/theme.h"
+#include "translation/translation_root.h"
 
 #include <mirlo/clock.h>
 #include <mirlo/translations/locale_settings.h>

@@ -2,8 +2,8 @@
 // The entry routine's order: each step starts only after the one before has finished.
 #include "fakes.h"
 
-#include "default_firebase_options.h"
-#include "startup.h"
+#include "platform/default_firebase_options.h"
+#include "platform/startup.h"
 
 
 #include <QtTest/QtTest>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The two colour schemes and the animated change that follows the system's brightness.
-#include "color_scheme.h"
-#include "theme.h"
+#include "theme/color_scheme.h"
+#include "theme/theme.h"
 
 #include <mirlo/plugins/fake_system_colors.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit's own controls speak the application's language.
-#include "toolkit_localization.h"
+#include "translation/toolkit_localization.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtTest/QtTest>

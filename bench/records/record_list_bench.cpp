@@ -3,7 +3,7 @@
 // beside a bare QJsonDocument::fromJson of the same body, in the same run: the median of
 // several rounds of each, the rounds of all measures taken in turn so that a busy machine
 // slows them alike, and their ratio.
-#include "record_list.h"
+#include "records/record_list.h"
 #include "sample_swims.h"
 
 #include <QtCore/QElapsedTimer>

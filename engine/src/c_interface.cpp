@@ -5,7 +5,7 @@
 
 #include "engine.h"
 #include "view.h"
-#include "view_controller.h"
+#include "engine_view_controller.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/private/qfontdatabase_p.h>
@@ -14,14 +14,14 @@
 using mirlo::engine::Engine;
 using mirlo::engine::PluginRegistrar;
 using mirlo::engine::View;
-using mirlo::engine::ViewController;
+using mirlo::engine::EngineViewController;
 
 namespace {
 
 Engine* toEngine(MirloEngineRef engine) { return reinterpret_cast<Engine*>(engine); }
 MirloEngineRef toRef(Engine* engine) { return reinterpret_cast<MirloEngineRef>(engine); }
-ViewController* toController(MirloViewControllerRef controller) {
-  return reinterpret_cast<ViewController*>(controller);
+EngineViewController* toController(MirloViewControllerRef controller) {
+  return reinterpret_cast<EngineViewController*>(controller);
 }
 View* toView(MirloViewRef view) { return reinterpret_cast<View*>(view); }
 PluginRegistrar* toRegistrar(MirloPluginRegistrarRef registrar) {
@@ -41,7 +41,7 @@ void MirloEngineDestroy(MirloEngineRef engine) { delete toEngine(engine); }
 MirloViewControllerRef MirloViewControllerCreate(int width, int height, MirloEngineRef engine) {
   std::unique_ptr<Engine> owned(toEngine(engine));
   return reinterpret_cast<MirloViewControllerRef>(
-      ViewController::create(QSize(width, height), std::move(owned)).release());
+      EngineViewController::create(QSize(width, height), std::move(owned)).release());
 }
 
 void MirloViewControllerDestroy(MirloViewControllerRef controller) {

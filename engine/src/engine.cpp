@@ -14,7 +14,7 @@ namespace mirlo::engine {
 
 std::unique_ptr<Engine> Engine::create(const MirloEngineProject* project) {
   QString error;
-  std::optional<EngineProject> resolved = resolveEngineProject(project, &error);
+  std::optional<ResolvedProject> resolved = resolveProject(project, &error);
   if (!resolved) {
     std::fprintf(stderr, "MIRLO engine: %s\n", qPrintable(error));
     std::fflush(stderr);
@@ -29,7 +29,7 @@ std::unique_ptr<Engine> Engine::create(const MirloEngineProject* project) {
   return std::unique_ptr<Engine>(new Engine(std::move(*resolved)));
 }
 
-Engine::Engine(EngineProject project) : project_(std::move(project)) {
+Engine::Engine(ResolvedProject project) : project_(std::move(project)) {
   for (const QByteArray& argument : project_.entryArguments)
     entryArgv_.push_back(argument.constData());
   entryArgv_.push_back(nullptr);

@@ -3,7 +3,7 @@
 // project the host described.
 #pragma once
 
-#include "engine_project.h"
+#include "resolved_project.h"
 #include "plugin_registry.h"
 
 #include <QtCore/QPointer>
@@ -27,7 +27,7 @@ public:
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  const EngineProject& project() const { return project_; }
+  const ResolvedProject& project() const { return project_; }
   QQmlEngine* qmlEngine() const { return qmlEngine_.get(); }
   PluginRegistry& plugins() { return plugins_; }
 
@@ -42,9 +42,9 @@ public:
   int entryArgc() const { return int(project_.entryArguments.size()); }
 
 private:
-  explicit Engine(EngineProject project);
+  explicit Engine(ResolvedProject project);
 
-  EngineProject project_;
+  ResolvedProject project_;
   std::vector<const char*> entryArgv_;
 
   // QGuiApplication wants argc/argv that outlive it.

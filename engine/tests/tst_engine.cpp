@@ -5,6 +5,7 @@
 #include <mirlo/app_interface.h>
 #include <mirlo/engine.h>
 #include <mirlo/find_plugin.h>
+#include <mirlo/testing/test_path.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -37,6 +38,8 @@ QString captureStandardError(const std::function<void()>& work) {
   return QString::fromUtf8(file.readAll());
 }
 
+QByteArray testAppLibrary() { return mirlo::testing::testPath("TEST_APP_LIBRARY").toUtf8(); }
+
 struct Project {
   QByteArray libraryPath;
   QList<QByteArray> arguments;
@@ -57,7 +60,7 @@ struct Project {
   }
 };
 
-QByteArray rootQmlUrl() { return QUrl::fromLocalFile(QStringLiteral(TEST_ROOT_QML)).toEncoded(); }
+QByteArray rootQmlUrl() { return QUrl::fromLocalFile(mirlo::testing::testPath("TEST_ROOT_QML")).toEncoded(); }
 
 // A host's engine, set up up to the point where the application starts.
 struct RunningEngine {
@@ -129,10 +132,10 @@ private slots:
     QTest::addColumn<QString>("expectedMessage");
     // A real shared library, but not an application library.
     QTest::newRow("no entries at all")
-        << QByteArray(ENGINE_LIBRARY) << QByteArray()
+        << mirlo::testing::testPath("ENGINE_LIBRARY").toUtf8() << QByteArray()
         << QStringLiteral("does not export mirlo_app_register_platform_services");
     QTest::newRow("named entry missing")
-        << QByteArray(TEST_APP_LIBRARY) << QByteArray("mirlo_app_other_main")
+        << mirlo::testing::testPath("TEST_APP_LIBRARY").toUtf8() << QByteArray("mirlo_app_other_main")
         << QStringLiteral("does not export mirlo_app_other_main");
   }
 
@@ -152,14 +155,14 @@ private slots:
   }
 
   void namedEntryRunsInsteadOfTheDefault() {
-    Project project(TEST_APP_LIBRARY, {rootQmlUrl()});
+    Project project(testAppLibrary(), {rootQmlUrl()});
     project.description.entry_point = "mirlo_app_main";
     RunningEngine running(project);
     QTRY_VERIFY(running.probe.mounted);
   }
 
   void startsApplicationFromEventLoopInOrder() {
-    Project project(TEST_APP_LIBRARY, {rootQmlUrl(), "Überschwimmen", ""});
+    Project project(testAppLibrary(), {rootQmlUrl(), "Überschwimmen", ""});
     RunningEngine running(project);
     QVERIFY(running.controller);
     QVERIFY2(running.probe.calls.empty(), "the entry ran before the host finished its set-up");
@@ -173,7 +176,7 @@ private slots:
   }
 
   void mountRootFillsTheView() {
-    Project project(TEST_APP_LIBRARY, {rootQmlUrl()});
+    Project project(testAppLibrary(), {rootQmlUrl()});
     RunningEngine running(project, {320, 200});
     QTRY_VERIFY(running.probe.mounted);
     auto* view = running.window();
@@ -189,7 +192,7 @@ private slots:
   }
 
   void mountRootReportsBadQml() {
-    Project project(TEST_APP_LIBRARY);
+    Project project(testAppLibrary());
     RunningEngine running(project);
     QTRY_COMPARE(running.probe.calls.size(), size_t(2));
     bool mounted = true;
@@ -218,7 +221,7 @@ private slots:
     file.write(qml);
     file.close();
     const QUrl url = QUrl::fromLocalFile(file.fileName());
-    Project project(TEST_APP_LIBRARY);  // no argument: the application mounts nothing itself
+    Project project(testAppLibrary());  // no argument: the application mounts nothing itself
     RunningEngine running(project);
     QTRY_COMPARE(running.probe.calls.size(), size_t(2));
 
@@ -238,7 +241,7 @@ private slots:
   }
 
   void hiddenViewCallsBackOnceAfterRootIsMounted() {
-    Project project(TEST_APP_LIBRARY);  // no argument: the application mounts nothing itself
+    Project project(testAppLibrary());  // no argument: the application mounts nothing itself
     RunningEngine running(project);
     int calls = 0;
     MirloEngineSetNextFrameCallback(running.engine, countCall, &calls);
@@ -267,7 +270,7 @@ private slots:
   }
 
   void shownViewCallsBackAfterNextFrame() {
-    Project project(TEST_APP_LIBRARY, {rootQmlUrl()});
+    Project project(testAppLibrary(), {rootQmlUrl()});
     RunningEngine running(project);
     QTRY_VERIFY(running.probe.mounted);
     running.window()->show();
@@ -293,7 +296,7 @@ private slots:
       destroyed.push_back(*static_cast<std::string*>(instance));
       delete static_cast<std::string*>(instance);
     };
-    Project project(TEST_APP_LIBRARY);
+    Project project(testAppLibrary());
     MirloEngineRef engine = MirloEngineCreate(&project.description);
     QVERIFY(engine);
     MirloPluginRegistrarRef colours = MirloEngineGetRegistrarForPlugin(engine, "system_colors");
@@ -324,7 +327,7 @@ private slots:
 
   // A plug-in is found by its interface; an instance of another type under its name is not.
   void findPluginTakesOnlyItsInterface() {
-    Project project(TEST_APP_LIBRARY);
+    Project project(testAppLibrary());
     MirloEngineRef engine = MirloEngineCreate(&project.description);
     QVERIFY(engine);
     QCOMPARE(mirlo::findPlugin<ColoursPlugin>(engine), nullptr);
@@ -341,7 +344,7 @@ private slots:
 
   void destroyingAnUnusedEngineDestroysItsPlugins() {
     static int destroyedCount = 0;
-    Project project(TEST_APP_LIBRARY);
+    Project project(testAppLibrary());
     MirloEngineRef engine = MirloEngineCreate(&project.description);
     QVERIFY(engine);
     MirloPluginRegistrarPublish(MirloEngineGetRegistrarForPlugin(engine, "p"), &destroyedCount,
@@ -351,7 +354,7 @@ private slots:
   }
 
   void reloadingFontsRebuildsTheFontDatabase() {
-    Project project(TEST_APP_LIBRARY);
+    Project project(testAppLibrary());
     RunningEngine running(project);
     QSignalSpy rebuilt(qGuiApp, &QGuiApplication::fontDatabaseChanged);
     MirloEngineReloadSystemFonts(running.engine);
@@ -360,7 +363,7 @@ private slots:
   }
 
   void viewHasNativeWindowAndAssetsPath() {
-    Project project(TEST_APP_LIBRARY);
+    Project project(testAppLibrary());
     RunningEngine running(project);
     QVERIFY(MirloViewGetNativeWindow(MirloViewControllerGetView(running.controller)) != 0);
     QCOMPARE(mirlo::engine::assetsPath(running.engine),

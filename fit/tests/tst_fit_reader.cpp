@@ -4,6 +4,7 @@
 #include "pool_swim_writer.h"
 
 #include <mirlo/fit/reader.h>
+#include <mirlo/testing/test_path.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -26,7 +27,7 @@ Q_DECLARE_METATYPE(std::optional<std::chrono::seconds>)
 
 namespace {
 
-const QDir kFixtures(QStringLiteral(MIRLO_FIT_FIXTURES));
+const QDir kFixtures(mirlo::testing::testPath("MIRLO_FIT_FIXTURES"));
 const QStringList kSwims{"race_50m_200_free.fit",       "practice_25m_8x100_missed_turn.fit",
                          "yards_25_2x100_breast.fit",    "extra_length_25m_100_free.fit",
                          "drill_25m.fit",                "butterfly_25m_4x50_compressed_times.fit"};

@@ -5,6 +5,7 @@
 // script in fit/tool writes now.
 #include <mirlo/fit/reader.h>
 #include <mirlo/testing/missing_piece.h>
+#include <mirlo/testing/test_path.h>
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -23,8 +24,8 @@ using namespace mirlo::fit;
 
 namespace {
 
-const QString kFixtures = QStringLiteral(MIRLO_FIT_FIXTURES);
-const QString kTool = QStringLiteral(MIRLO_FIT_TOOL);
+const QString kFixtures = mirlo::testing::testPath("MIRLO_FIT_FIXTURES");
+const QString kTool = mirlo::testing::testPath("MIRLO_FIT_TOOL");
 
 // ---- Our reading in the dump's form ------------------------------------------------------
 

@@ -3,6 +3,8 @@
 // tight limits: header blocks ended by bare line feeds, the cap on open connections and on
 // descriptors, requests that arrive too slowly and connections left idle. The guard behind
 // them is shared by both services.
+#include <mirlo/testing/test_path.h>
+
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -24,7 +26,7 @@ const QByteArray kPoints = R"({"response":1000})";
 constexpr int kHeaderLimit = 16 * 1024;  // the points service's
 
 bool startPoints(ServiceProcess& service, const QStringList& arguments) {
-  return service.start(QStringLiteral(MIRLO_POINTS_SERVICE), arguments);
+  return service.start(mirlo::testing::testPath("MIRLO_POINTS_SERVICE"), arguments);
 }
 
 // The status of kRequest on a new connection, or 0.

@@ -2,6 +2,8 @@
 // Where the services can be reached: on loopback only, unless --bind names another address.
 // Runs in a network namespace of its own (private_network.sh) whose loopback device also
 // carries an address that is not a loopback one, MIRLO_TEST_OTHER_ADDRESS.
+#include <mirlo/testing/test_path.h>
+
 #include <QtCore/QTemporaryDir>
 #include <QtNetwork/QHostAddress>
 #include <QtTest/QTest>
@@ -27,7 +29,7 @@ class ListenAddressTest : public QObject {
   Q_OBJECT
 
 private:
-  QTemporaryDir scratch_{QStringLiteral(MIRLO_TEST_SCRATCH "/listen-XXXXXX")};
+  QTemporaryDir scratch_{(mirlo::testing::testPath("MIRLO_TEST_SCRATCH") + QStringLiteral("/listen-XXXXXX"))};
   QHostAddress other_;
 
 private slots:
@@ -42,9 +44,9 @@ private slots:
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("bound");  // to the other address
     const QList<std::pair<const char*, QStringList>> services{
-        {"points service", {QStringLiteral(MIRLO_POINTS_SERVICE)}},
+        {"points service", {mirlo::testing::testPath("MIRLO_POINTS_SERVICE")}},
         {"record service",
-         {QStringLiteral(MIRLO_RECORD_SERVICE), QStringLiteral("--mode"), QStringLiteral("emulator"),
+         {mirlo::testing::testPath("MIRLO_RECORD_SERVICE"), QStringLiteral("--mode"), QStringLiteral("emulator"),
           QStringLiteral("--project"), QStringLiteral("demo-mirlos"), QStringLiteral("--database"),
           scratch_.filePath(QStringLiteral("records.sqlite"))}},
     };

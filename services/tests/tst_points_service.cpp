@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The points service over real HTTP: points from the base-time table, events without a base
 // time, malformed queries, and oversized requests.
+#include <mirlo/testing/test_path.h>
+
 #include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrlQuery>
@@ -23,7 +25,7 @@ private:
 
 private slots:
   void initTestCase() {
-    QVERIFY2(service_.start(QStringLiteral(MIRLO_POINTS_SERVICE), {}), qPrintable(service_.output()));
+    QVERIFY2(service_.start(mirlo::testing::testPath("MIRLO_POINTS_SERVICE"), {}), qPrintable(service_.output()));
     QVERIFY(service_.output().contains(QStringLiteral("season 2026")));
   }
 
@@ -132,7 +134,7 @@ private slots:
 
   void anotherSeasonIsAnotherTable() {
     // B = 20.37 against T = 29.10 is exactly 0.7 → 343 points; binary floating point gives 342.
-    QTemporaryDir scratch(QStringLiteral(MIRLO_TEST_SCRATCH "/points-XXXXXX"));
+    QTemporaryDir scratch((mirlo::testing::testPath("MIRLO_TEST_SCRATCH") + QStringLiteral("/points-XXXXXX")));
     QVERIFY(scratch.isValid());
     const QString path = scratch.filePath(QStringLiteral("season.json"));
     QFile file(path);
@@ -141,7 +143,7 @@ private slots:
                    "events": [{"style": "01", "distance": 50, "male": "20.37", "female": "23.00"}]})");
     file.close();
     ServiceProcess season;
-    QVERIFY2(season.start(QStringLiteral(MIRLO_POINTS_SERVICE), {QStringLiteral("--base-times"), path}),
+    QVERIFY2(season.start(mirlo::testing::testPath("MIRLO_POINTS_SERVICE"), {QStringLiteral("--base-times"), path}),
              qPrintable(season.output()));
     QVERIFY(season.output().contains(QStringLiteral("season 2099")));
     const HttpReply reply = httpGet(season.url(QStringLiteral("/getFinaPoint?distance=50&style=01&gender=male&time=29.10")));
@@ -153,7 +155,7 @@ private slots:
     file.write(R"({"season": "2099", "events": [{"style": "01", "distance": 50, "male": "fast"}]})");
     file.close();
     QString output;
-    QCOMPARE(ServiceProcess::runToExit(QStringLiteral(MIRLO_POINTS_SERVICE), {QStringLiteral("--base-times"), path}, &output), 2);
+    QCOMPARE(ServiceProcess::runToExit(mirlo::testing::testPath("MIRLO_POINTS_SERVICE"), {QStringLiteral("--base-times"), path}, &output), 2);
     QVERIFY2(output.contains(QStringLiteral("malformed event")), qPrintable(output));
   }
 };

@@ -3,6 +3,8 @@
 // the same moment (the schema is created once), clients add, list and delete swims of the same
 // users through all three at once, and one of them is killed with SIGKILL in the middle of it.
 // Needs the PostgreSQL cluster fixture.
+#include <mirlo/testing/test_path.h>
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
@@ -34,7 +36,7 @@ QStringList serviceArguments(const PostgresDatabase& database) {
 // Every process is running before any is waited for, so that they open the database together.
 QString startTogether(Instances& instances, const PostgresDatabase& database) {
   for (ServiceProcess& instance : instances)
-    if (!instance.launch(QStringLiteral(MIRLO_RECORD_SERVICE), serviceArguments(database)))
+    if (!instance.launch(mirlo::testing::testPath("MIRLO_RECORD_SERVICE"), serviceArguments(database)))
       return QStringLiteral("could not run the record service");
   for (ServiceProcess& instance : instances)
     if (!instance.waitUntilListening())

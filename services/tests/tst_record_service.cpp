@@ -4,6 +4,8 @@
 // bodies on one kept-alive connection, swims that survive SIGKILL, and a database that keeps
 // requests waiting. Runs against SQLite, or against PostgreSQL when MIRLO_TEST_POSTGRES names the
 // folder of a running test cluster.
+#include <mirlo/testing/test_path.h>
+
 #include <QtCore/QDateTime>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
@@ -106,7 +108,7 @@ class RecordServiceTest : public QObject {
   Q_OBJECT
 
 private:
-  QTemporaryDir scratch_{QStringLiteral(MIRLO_TEST_SCRATCH "/records-XXXXXX")};
+  QTemporaryDir scratch_{(mirlo::testing::testPath("MIRLO_TEST_SCRATCH") + QStringLiteral("/records-XXXXXX"))};
   QStringList databaseArguments_;
   PostgresDatabase postgres_;
   ServiceProcess service_;
@@ -154,7 +156,7 @@ private slots:
     } else {
       databaseArguments_ = {QStringLiteral("--database"), scratch_.filePath(QStringLiteral("records.sqlite"))};
     }
-    QVERIFY2(service_.start(QStringLiteral(MIRLO_RECORD_SERVICE), serviceArguments()), qPrintable(service_.output()));
+    QVERIFY2(service_.start(mirlo::testing::testPath("MIRLO_RECORD_SERVICE"), serviceArguments()), qPrintable(service_.output()));
   }
 
   void testClusterAdmitsOnlyItsOwner() {
@@ -466,7 +468,7 @@ private slots:
     // A second instance on the same database, keeping at most 3 swims per user.
     ServiceProcess capped;
     const QStringList limit{QStringLiteral("--max-swims-per-user"), QStringLiteral("3")};
-    QVERIFY2(capped.start(QStringLiteral(MIRLO_RECORD_SERVICE), serviceArguments() + limit),
+    QVERIFY2(capped.start(mirlo::testing::testPath("MIRLO_RECORD_SERVICE"), serviceArguments() + limit),
              qPrintable(capped.output()));
     const auto addTo = [&capped](const QString& who) {
       return httpPost(capped.url(QStringLiteral("/user/records/add_m/")), encoded(kValidBody), withToken(tokenOf(who)));
@@ -529,7 +531,7 @@ private slots:
     QStringList arguments = serviceArguments();  // the database file or connection string last
     if (postgres)
       arguments.last() += u' ' + options;
-    QVERIFY2(blocked.start(QStringLiteral(MIRLO_RECORD_SERVICE), arguments), qPrintable(blocked.output()));
+    QVERIFY2(blocked.start(mirlo::testing::testPath("MIRLO_RECORD_SERVICE"), arguments), qPrintable(blocked.output()));
     const auto addThroughBlocked = [&blocked](const QString& who) {
       return httpPost(blocked.url(QStringLiteral("/user/records/add_m/")), encoded(kValidBody),
                       withToken(tokenOf(who)));
@@ -564,7 +566,7 @@ private slots:
     QString output;
     QElapsedTimer waited;
     waited.start();
-    QCOMPARE(ServiceProcess::runToExit(QStringLiteral(MIRLO_RECORD_SERVICE), arguments, &output), 2);
+    QCOMPARE(ServiceProcess::runToExit(mirlo::testing::testPath("MIRLO_RECORD_SERVICE"), arguments, &output), 2);
     QVERIFY2(output.contains(QStringLiteral("cannot open the database")), qPrintable(output));
     QVERIFY2(waited.elapsed() < 15'000, qPrintable(QString::number(waited.elapsed())));
   }
@@ -604,7 +606,7 @@ private slots:
 
   void acknowledgedSwimsSurviveSigkill() {
     ServiceProcess victim;
-    QVERIFY2(victim.start(QStringLiteral(MIRLO_RECORD_SERVICE), serviceArguments()), qPrintable(victim.output()));
+    QVERIFY2(victim.start(mirlo::testing::testPath("MIRLO_RECORD_SERVICE"), serviceArguments()), qPrintable(victim.output()));
     const QString who = uid("swimmer");
     QStringList acknowledged;
     for (int i = 0; i < 10; ++i) {
@@ -614,7 +616,7 @@ private slots:
       acknowledged.append(reply.json().object().value(QStringLiteral("id")).toString());
     }
     victim.kill();  // right after the last 200
-    QVERIFY2(victim.start(QStringLiteral(MIRLO_RECORD_SERVICE), serviceArguments()), qPrintable(victim.output()));
+    QVERIFY2(victim.start(mirlo::testing::testPath("MIRLO_RECORD_SERVICE"), serviceArguments()), qPrintable(victim.output()));
     const HttpReply listed = httpGet(victim.url(QStringLiteral("/user/records/see/")), withToken(tokenOf(who)));
     QStringList stored;
     for (const QJsonValue& row : listed.json().object().value(QStringLiteral("data")).toArray())
@@ -640,7 +642,7 @@ private slots:
     QSqlDatabase::removeDatabase(QStringLiteral("newer"));
     QString output;
     const int code = ServiceProcess::runToExit(
-        QStringLiteral(MIRLO_RECORD_SERVICE),
+        mirlo::testing::testPath("MIRLO_RECORD_SERVICE"),
         {QStringLiteral("--mode"), QStringLiteral("emulator"), QStringLiteral("--project"), kProject,
          QStringLiteral("--database"), file, QStringLiteral("--port"), QStringLiteral("0")},
         &output);
@@ -673,7 +675,7 @@ private slots:
     }
     QSqlDatabase::removeDatabase(QStringLiteral("uncounted"));
     ServiceProcess upgraded;
-    QVERIFY2(upgraded.start(QStringLiteral(MIRLO_RECORD_SERVICE),
+    QVERIFY2(upgraded.start(mirlo::testing::testPath("MIRLO_RECORD_SERVICE"),
                             {QStringLiteral("--mode"), QStringLiteral("emulator"), QStringLiteral("--project"),
                              kProject, QStringLiteral("--database"), file, QStringLiteral("--max-swims-per-user"),
                              QStringLiteral("3")}),
@@ -710,7 +712,7 @@ private slots:
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
     QString output;
-    QCOMPARE(ServiceProcess::runToExit(QStringLiteral(MIRLO_RECORD_SERVICE),
+    QCOMPARE(ServiceProcess::runToExit(mirlo::testing::testPath("MIRLO_RECORD_SERVICE"),
                                        arguments + QStringList{QStringLiteral("--port"), QStringLiteral("0")}, &output),
              2);
     QVERIFY2(output.contains(message), qPrintable(output));

@@ -3,6 +3,8 @@
 // whose certificates the service reads from a file or fetches from an address that rotates
 // them (as Google's does, announcing their lifetime with Cache-Control max-age) or that fails
 // at first; plain-http addresses elsewhere are refused.
+#include <mirlo/testing/test_path.h>
+
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QJsonObject>
@@ -104,7 +106,7 @@ class TokenVerificationTest : public QObject {
   Q_OBJECT
 
 private:
-  QTemporaryDir scratch_{QStringLiteral(MIRLO_TEST_SCRATCH "/tokens-XXXXXX")};
+  QTemporaryDir scratch_{(mirlo::testing::testPath("MIRLO_TEST_SCRATCH") + QStringLiteral("/tokens-XXXXXX"))};
   SigningKeyPair published_;
   SigningKeyPair other_;
   ServiceProcess service_;
@@ -121,7 +123,7 @@ private slots:
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(certificatesJson({{QStringLiteral("key-1"), &published_}}));
     file.close();
-    QVERIFY2(service_.start(QStringLiteral(MIRLO_RECORD_SERVICE), productionArguments(path) + databaseArguments("file.sqlite")),
+    QVERIFY2(service_.start(mirlo::testing::testPath("MIRLO_RECORD_SERVICE"), productionArguments(path) + databaseArguments("file.sqlite")),
              qPrintable(service_.output()));
   }
 
@@ -180,7 +182,7 @@ private slots:
     CertificatePublisher publisher;  // 503 until keys are published
     QVERIFY(publisher.start());
     ServiceProcess waiting;
-    QVERIFY2(waiting.start(QStringLiteral(MIRLO_RECORD_SERVICE),
+    QVERIFY2(waiting.start(mirlo::testing::testPath("MIRLO_RECORD_SERVICE"),
                            productionArguments(publisher.address()) + databaseArguments("waiting.sqlite")),
              qPrintable(waiting.output()));
     const QByteArray token = published_.sign(QStringLiteral("key-1"), idTokenClaims(QStringLiteral("ada"), kProject));
@@ -208,7 +210,7 @@ private slots:
     QFETCH(QString, source);
     QString output;
     const int code = ServiceProcess::runToExit(
-        QStringLiteral(MIRLO_RECORD_SERVICE),
+        mirlo::testing::testPath("MIRLO_RECORD_SERVICE"),
         productionArguments(source) + databaseArguments("refused.sqlite") +
             QStringList{QStringLiteral("--port"), QStringLiteral("0")},
         &output);
@@ -221,7 +223,7 @@ private slots:
     publisher.publish(certificatesJson({{QStringLiteral("old"), &published_}}));
     QVERIFY(publisher.start());
     ServiceProcess fetching;
-    QVERIFY2(fetching.start(QStringLiteral(MIRLO_RECORD_SERVICE),
+    QVERIFY2(fetching.start(mirlo::testing::testPath("MIRLO_RECORD_SERVICE"),
                             productionArguments(publisher.address()) + databaseArguments("fetched.sqlite")),
              qPrintable(fetching.output()));
 

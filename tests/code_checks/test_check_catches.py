@@ -4,6 +4,7 @@
 samples it exists to catch, so that a check which has stopped finding anything cannot pass.
 
     test_check_catches.py co_await CHECK FOLDER   lines marked "// finding" in FOLDER's sources
+    test_check_catches.py include_layers CHECK FOLDER   the same
     test_check_catches.py spdx CHECK FOLDER       the files listed in FOLDER/expected-findings
 """
 import pathlib
@@ -12,14 +13,18 @@ import subprocess
 import sys
 
 
-def expected_co_await(folder):
-    return {f"{path}:{number}" for path in sorted(folder.rglob("*.cpp"))
+def marked_lines(folder):
+    return {f"{path}:{number}" for path in sorted(folder.rglob("*")) if path.suffix in (".h", ".cpp")
             for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1)
             if line.rstrip().endswith("// finding")}
 
 
 def reported_co_await(output):
     return set(re.findall(r"^(.+?:\d+): co_await", output, re.M))
+
+
+def reported_include_layers(output):
+    return set(re.findall(r"^(.+?:\d+): includes", output, re.M))
 
 
 def expected_spdx(folder):
@@ -32,9 +37,10 @@ def reported_spdx(output):
 
 def main(kind, check, folder):
     folder = pathlib.Path(folder).resolve()
-    expected = {"co_await": expected_co_await, "spdx": expected_spdx}[kind](folder)
+    expected = {"co_await": marked_lines, "include_layers": marked_lines, "spdx": expected_spdx}[kind](folder)
     run = subprocess.run([sys.executable, check, str(folder)], capture_output=True, text=True)
-    reported = {"co_await": reported_co_await, "spdx": reported_spdx}[kind](run.stdout)
+    reported = {"co_await": reported_co_await, "include_layers": reported_include_layers,
+                "spdx": reported_spdx}[kind](run.stdout)
     print(run.stdout, end="")
     problems = []
     if run.returncode != 1:

@@ -10,6 +10,8 @@
 #include "screen_recording.h"
 #include "x11_windows.h"
 
+#include <mirlo/testing/test_path.h>
+
 #include <QtCore/QDate>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -143,7 +145,7 @@ class JourneyTest : public QObject {
   Q_OBJECT
 
   X11Windows x11_;
-  ScreenReader reader_{QStringLiteral(PICTURE_DIR)};
+  ScreenReader reader_{mirlo::testing::testPath("PICTURE_DIR")};
   std::unique_ptr<QTemporaryDir> home_;  // one person's desktop: config, data, browser
   std::unique_ptr<KeychainSession> keychain_;  // and its keychain
   QProcess app_;
@@ -158,9 +160,9 @@ class JourneyTest : public QObject {
   // A fresh desktop with an empty keychain of its own, whose default browser is the stand-in,
   // registered with xdg-mime.
   void newDesktop() {
-    QDir().mkpath(QStringLiteral(SCRATCH_DIR));
+    QDir().mkpath(mirlo::testing::testPath("SCRATCH_DIR"));
     keychain_.reset();
-    home_ = std::make_unique<QTemporaryDir>(QStringLiteral(SCRATCH_DIR "/home-XXXXXX"));
+    home_ = std::make_unique<QTemporaryDir>((mirlo::testing::testPath("SCRATCH_DIR") + QStringLiteral("/home-XXXXXX")));
     QVERIFY(home_->isValid());
     for (const char* folder : {"config", "data/applications", "cache", "browser"})
       QVERIFY(QDir(home_->path()).mkpath(QString::fromLatin1(folder)));
@@ -168,9 +170,9 @@ class JourneyTest : public QObject {
     QVERIFY2(keychain_->problem().isEmpty(), qPrintable(keychain_->problem()));
     QFile entry(homePath(QStringLiteral("data/applications/mirlo-test-browser.desktop")));
     QVERIFY(entry.open(QIODevice::WriteOnly));
-    entry.write("[Desktop Entry]\nType=Application\nName=Test browser\n"
-                "MimeType=x-scheme-handler/http;x-scheme-handler/https;\n"
-                "Exec=" BROWSER_STAND_IN " %u\n");
+    entry.write(QByteArray("[Desktop Entry]\nType=Application\nName=Test browser\n"
+                           "MimeType=x-scheme-handler/http;x-scheme-handler/https;\nExec=") +
+                mirlo::testing::testPath("BROWSER_STAND_IN").toUtf8() + " %u\n");
     entry.close();
     QProcess mime;
     mime.setProcessEnvironment(environment());
@@ -221,7 +223,7 @@ class JourneyTest : public QObject {
     // ends too: left running it would hold ctest's output pipe, and the suite would wait for it.
     app_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
     // The staged program, or another build of it (the pristine check runs the installed one).
-    app_.start(qEnvironmentVariable("MIRLO_JOURNEY_PROGRAM", QStringLiteral(MIRLO_EXECUTABLE)), {});
+    app_.start(qEnvironmentVariable("MIRLO_JOURNEY_PROGRAM", mirlo::testing::testPath("MIRLO_EXECUTABLE")), {});
     QVERIFY2(app_.waitForStarted(30000), qPrintable(app_.errorString()));
     QElapsedTimer clock;
     clock.start();
@@ -383,7 +385,7 @@ class JourneyTest : public QObject {
     STEP(expectMainFrame(prefix + QStringLiteral("-main-frame")));
     QProcess seed;
     seed.setProcessChannelMode(QProcess::MergedChannels);
-    seed.start(QStringLiteral(SEED_SWIMS), {});
+    seed.start(mirlo::testing::testPath("SEED_SWIMS"), {});
     QVERIFY(seed.waitForFinished(60000));
     QVERIFY2(seed.exitCode() == 0, seed.readAll().constData());
   }
@@ -798,7 +800,7 @@ private slots:
     STEP(takeKeyboard());
     STEP(press({"ctrl+l"}));
     QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("--window"), QString::number(window_),
-                     QStringLiteral(FIT_FIXTURES "/practice_25m_8x100_missed_turn.fit")}));
+                     (mirlo::testing::testPath("FIT_FIXTURES") + QStringLiteral("/practice_25m_8x100_missed_turn.fit"))}));
     STEP(press({"Return"}));
 
     // "Use this swim" and the corrections are greyed until an interval and a length are chosen.

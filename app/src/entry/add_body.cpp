@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "add_body.h"
+#include "entry/add_body.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data_add_part_state.h"
+#include "entry/data_add_part_state.h"
 
-#include "backend.h"
-#include "formats.h"
-#include "overlay_host.h"
-#include "translation_root.h"
+#include "records/backend.h"
+#include "records/formats.h"
+#include "shell/overlay_host.h"
+#include "translation/translation_root.h"
 
 #include <mirlo/clock.h>
-#include <mirlo/translations/locale_settings.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QLocale>
@@ -26,8 +25,6 @@ constexpr int kParts = 3;
 QVariantMap item(const QString& text, const QString& value) {
   return {{QStringLiteral("text"), text}, {QStringLiteral("value"), value}};
 }
-
-const Translations& currentTexts() { return *LocaleSettings::instance().currentTranslations(); }
 
 bool isField(int lap, int part) { return lap >= 0 && lap < kLapRows && part >= 0 && part < kParts; }
 

@@ -21,8 +21,8 @@
 //      that cannot be read leaves the page open with its texts.
 #pragma once
 
-#include "add_body.h"
-#include "entry_fill.h"
+#include "entry/add_body.h"
+#include "entry/entry_fill.h"
 #include "session/session.h"
 
 #include <QtCore/QObject>

@@ -3,7 +3,7 @@
 // ones the form offers, and the elapsed time at every 50 m.
 #pragma once
 
-#include "add_body.h"
+#include "entry/add_body.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QString>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "wheel_notches.h"
+#include "entry/wheel_notches.h"
 
 #include <cstdlib>
 

@@ -1,21 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fit_import_state.h"
+#include "fit_import/fit_import_state.h"
 
-#include "formats.h"
-#include "length_doubts.h"
-#include "length_edits.h"
-#include "swim_fill.h"
+#include "fit_import/length_doubts.h"
+#include "fit_import/length_edits.h"
+#include "fit_import/swim_fill.h"
+#include "records/formats.h"
+#include "translation/translation_root.h"
 
 #include <mirlo/debug_log.h>
-#include <mirlo/translations/locale_settings.h>
 
 #include <filesystem>
 #include <utility>
 
 namespace mirlo {
 namespace {
-
-const Translations& currentTexts() { return *LocaleSettings::instance().currentTranslations(); }
 
 QString strokeText(IntervalStroke stroke, const Translations& texts) {
   const QString code = styleCodeOf(stroke);

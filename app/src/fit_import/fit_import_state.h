@@ -6,8 +6,8 @@
 // gives a message instead. Texts are in the current language; retranslate() reads them again.
 #pragma once
 
-#include "data_add_part_state.h"
-#include "imported_swim.h"
+#include "entry/data_add_part_state.h"
+#include "fit_import/imported_swim.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QUrl>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "imported_swim.h"
+#include "fit_import/imported_swim.h"
 
 #include <QtCore/QDateTime>
 

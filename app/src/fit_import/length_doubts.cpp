@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "length_doubts.h"
+#include "fit_import/length_doubts.h"
 
 #include <algorithm>
 #include <cmath>

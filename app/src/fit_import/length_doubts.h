@@ -5,7 +5,7 @@
 // strokes that is not a drill.
 #pragma once
 
-#include "imported_swim.h"
+#include "fit_import/imported_swim.h"
 
 #include <QtCore/QFlags>
 

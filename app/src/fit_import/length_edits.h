@@ -4,7 +4,7 @@
 // length's stroke set. An index out of range changes nothing.
 #pragma once
 
-#include "imported_swim.h"
+#include "fit_import/imported_swim.h"
 
 #include <vector>
 

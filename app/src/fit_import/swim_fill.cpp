@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "swim_fill.h"
+#include "fit_import/swim_fill.h"
 
-#include "formats.h"
+#include "records/formats.h"
 
 #include <algorithm>
 #include <array>

@@ -3,8 +3,8 @@
 // strokes the form has no name for), its distance and time, and the form's fill.
 #pragma once
 
-#include "entry_fill.h"
-#include "imported_swim.h"
+#include "entry/entry_fill.h"
+#include "fit_import/imported_swim.h"
 
 #include <QtCore/QStringList>
 

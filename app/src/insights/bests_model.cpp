@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "bests_model.h"
+#include "insights/bests_model.h"
 
 #include "records/formats.h"
 

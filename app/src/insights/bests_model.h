@@ -3,8 +3,8 @@
 // A points answer changes only the points of the rows, so the table's rows stay as they are.
 #pragma once
 
-#include "event_points.h"
-#include "personal_bests.h"
+#include "insights/event_points.h"
+#include "insights/personal_bests.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtQml/qqmlregistration.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "event_points.h"
+#include "insights/event_points.h"
 
 #include "records/points_request.h"
 

@@ -4,8 +4,8 @@
 // however often the views are switched.
 #pragma once
 
-#include "pending_result.h"
-#include "swim_event.h"
+#include "shell/pending_result.h"
+#include "insights/swim_event.h"
 
 #include <QtCore/QObject>
 

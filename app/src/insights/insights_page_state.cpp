@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "insights_page_state.h"
+#include "insights/insights_page_state.h"
 
 #include "insights/swims_csv.h"
 #include "records/backend.h"

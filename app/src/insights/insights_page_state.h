@@ -6,12 +6,12 @@
 // event, and the export of every swim as a CSV file.
 #pragma once
 
-#include "bests_model.h"
-#include "event_points.h"
+#include "insights/bests_model.h"
+#include "insights/event_points.h"
 #include "insights/lap_evenness.h"
 #include "insights/personal_bests.h"
 #include "insights/progress_chart.h"
-#include "pending_result.h"
+#include "shell/pending_result.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QUrl>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lap_evenness.h"
+#include "insights/lap_evenness.h"
 
 #include <cmath>
 

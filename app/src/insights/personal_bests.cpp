@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "personal_bests.h"
+#include "insights/personal_bests.h"
 
 #include "records/formats.h"
 

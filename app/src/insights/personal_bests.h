@@ -2,7 +2,7 @@
 // The fastest swim of each event: of the races only, or of every swim.
 #pragma once
 
-#include "swim_event.h"
+#include "insights/swim_event.h"
 
 #include <QtCore/QList>
 

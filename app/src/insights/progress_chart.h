@@ -5,7 +5,7 @@
 // scales it to the size it lays out.
 #pragma once
 
-#include "progress_series.h"
+#include "insights/progress_series.h"
 
 #include <QtCore/QList>
 #include <QtCore/QPointF>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "progress_series.h"
+#include "insights/progress_series.h"
 
 #include <algorithm>
 #include <limits>

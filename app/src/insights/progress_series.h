@@ -3,7 +3,7 @@
 // what the progress chart draws.
 #pragma once
 
-#include "swim_event.h"
+#include "insights/swim_event.h"
 
 #include <QtCore/QList>
 

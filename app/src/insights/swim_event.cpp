@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "swim_event.h"
+#include "insights/swim_event.h"
 
 #include "records/formats.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "swims_csv.h"
+#include "insights/swims_csv.h"
 
 #include "records/formats.h"
 #include "records/seconds_text.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "backend.h"
+#include "records/backend.h"
 
-#include "http_backend.h"
+#include "records/http_backend.h"
 
 #include <mirlo/build_config.h>
 

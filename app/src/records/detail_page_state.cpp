@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "detail_page_state.h"
+#include "records/detail_page_state.h"
 
-#include "backend.h"
-#include "formats.h"
-#include "points_request.h"
+#include "records/backend.h"
+#include "records/formats.h"
+#include "records/points_request.h"
 
 #include <mirlo/debug_log.h>
 

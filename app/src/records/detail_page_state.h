@@ -9,8 +9,8 @@
 #pragma once
 
 #include "session/session.h"
-#include "pending_result.h"
-#include "record_row.h"
+#include "shell/pending_result.h"
+#include "records/record_row.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QVariantList>

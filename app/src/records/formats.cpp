@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "formats.h"
+#include "records/formats.h"
 
-#include <mirlo/translations/locale_settings.h>
+#include "translation/translation_root.h"
 
 #include <cmath>
 
 namespace mirlo {
 namespace {
-
-const Translations& currentTexts() { return *LocaleSettings::instance().currentTranslations(); }
 
 QString twoDigits(double value) { return QString::number(value, 'f', 0).rightJustified(2, u'0'); }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "header_line.h"
+#include "records/header_line.h"
 
 #include <QtCore/QStringList>
 

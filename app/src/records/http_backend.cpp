@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "http_backend.h"
+#include "records/http_backend.h"
 
-#include "http_exchange.h"
-#include "seconds_text.h"
+#include "records/http_exchange.h"
+#include "records/seconds_text.h"
 
 #include <mirlo/debug_log.h>
 

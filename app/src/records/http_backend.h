@@ -6,7 +6,7 @@
 // the body (see header_line.h).
 #pragma once
 
-#include "backend.h"
+#include "records/backend.h"
 #include "session/session.h"
 
 namespace mirlo {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "http_exchange.h"
+#include "records/http_exchange.h"
 
-#include "response_text.h"
+#include "records/response_text.h"
 
 #include <mirlo/clock.h>
 

@@ -3,7 +3,7 @@
 // the exchange is over, so no connection stays open between operations.
 #pragma once
 
-#include "header_line.h"
+#include "records/header_line.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "json_reader.h"
+#include "records/json_reader.h"
 
 #include <charconv>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "points_answer.h"
+#include "records/points_answer.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>

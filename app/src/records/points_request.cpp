@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "points_request.h"
+#include "records/points_request.h"
 
-#include "backend.h"
-#include "pending_result.h"
-#include "points_answer.h"
+#include "records/backend.h"
+#include "shell/pending_result.h"
+#include "records/points_answer.h"
 
 #include <QtCore/QStringList>
 

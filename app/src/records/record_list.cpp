@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "record_list.h"
+#include "records/record_list.h"
 
-#include "formats.h"
-#include "json_reader.h"
+#include "records/formats.h"
+#include "records/json_reader.h"
 
 #include <mirlo/debug_log.h>
 

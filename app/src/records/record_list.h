@@ -3,7 +3,7 @@
 // decoded, each row checked, sorted newest first and split by kind.
 #pragma once
 
-#include "record_row.h"
+#include "records/record_row.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QMetaType>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "record_list_model.h"
+#include "records/record_list_model.h"
 
-#include "formats.h"
+#include "records/formats.h"
 
 namespace mirlo {
 namespace {

@@ -3,7 +3,7 @@
 // when a card asks for them, so that only the cards on screen cost anything.
 #pragma once
 
-#include "record_row.h"
+#include "records/record_row.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtQml/qqmlregistration.h>

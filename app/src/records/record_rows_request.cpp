@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "record_rows_request.h"
+#include "records/record_rows_request.h"
 
-#include "backend.h"
-#include "record_list.h"
+#include "records/backend.h"
+#include "records/record_list.h"
 
 namespace mirlo {
 namespace {

@@ -3,7 +3,7 @@
 // checked (record_list.h), in the order sent. What the personal list and the insights page show.
 #pragma once
 
-#include "record_row.h"
+#include "records/record_row.h"
 
 #include <QtCore/QList>
 

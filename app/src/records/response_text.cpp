@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "response_text.h"
+#include "records/response_text.h"
 
 #include <QtCore/QList>
 #include <QtCore/QStringDecoder>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "seconds_text.h"
+#include "records/seconds_text.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "user_home_page_state.h"
+#include "records/user_home_page_state.h"
 
-#include "backend.h"
-#include "record_list.h"
-#include "record_rows_request.h"
+#include "records/backend.h"
+#include "records/record_list.h"
+#include "records/record_rows_request.h"
 
 namespace mirlo {
 namespace {

@@ -15,8 +15,8 @@
 #pragma once
 
 #include "session/session.h"
-#include "pending_result.h"
-#include "record_list_model.h"
+#include "shell/pending_result.h"
+#include "records/record_list_model.h"
 
 #include <QtCore/QObject>
 #include <QtQml/qqmlregistration.h>
@@ -29,7 +29,6 @@ class UserHomePageState : public QObject {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(Display display READ display NOTIFY displayChanged)
-  Q_PROPERTY(mirlo::PendingResult* idTokenResult READ idTokenResult CONSTANT)
   Q_PROPERTY(mirlo::PendingResult* userRecords READ userRecords CONSTANT)
   Q_PROPERTY(mirlo::RecordListModel* race READ race CONSTANT)
   Q_PROPERTY(mirlo::RecordListModel* practice READ practice CONSTANT)
@@ -47,7 +46,6 @@ public:
   UserHomePageState(Backend& backend, IdTokenSource tokens, QObject* parent = nullptr);
 
   Display display() const { return display_; }
-  PendingResult* idTokenResult() { return &idTokenResult_; }
   PendingResult* userRecords() { return &getUserRecord_; }
   RecordListModel* race() { return &race_; }
   RecordListModel* practice() { return &practice_; }

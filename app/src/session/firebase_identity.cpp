@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "firebase_identity.h"
+#include "session/firebase_identity.h"
 
 #include <mirlo/firebase/firebase_auth.h>
-#include <mirlo/google_sign_in/provider_sign_in.h>
+#include <mirlo/sign_in/provider_sign_in.h>
 
 #include <stdexcept>
 
@@ -37,10 +37,10 @@ QCoro::Task<> FirebaseIdentity::signInWithGoogle(QString accessToken, QString id
 }
 
 QCoro::Task<> FirebaseIdentity::signInWithProvider(QString providerId,
-                                                   google::UrlLauncher browser) {
-  google::ProviderSignIn signIn(requireAuth(), std::move(browser));
+                                                   sign_in::BrowserPresenter browser) {
+  sign_in::ProviderSignIn signIn(requireAuth(), std::move(browser));
   // Named, not a temporary inside co_await: GCC 12 destroys such temporaries twice.
-  google::OAuthProvider provider{std::move(providerId), {}, {}};
+  sign_in::OAuthProvider provider{std::move(providerId), {}, {}};
   co_await signIn.signInWithProvider(std::move(provider));
 }
 

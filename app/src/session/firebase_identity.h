@@ -3,7 +3,7 @@
 // default application instance, which announces every change of its current user.
 #pragma once
 
-#include "identity.h"
+#include "session/identity.h"
 
 #include <mirlo/firebase/firebase_auth.h>
 
@@ -22,7 +22,7 @@ public:
   QCoro::Task<std::optional<QString>> idToken(bool forceRefresh) override;
   QCoro::Task<> signOut() override;
   QCoro::Task<> signInWithGoogle(QString accessToken, QString idToken) override;
-  QCoro::Task<> signInWithProvider(QString providerId, google::UrlLauncher browser) override;
+  QCoro::Task<> signInWithProvider(QString providerId, sign_in::BrowserPresenter browser) override;
 
 private:
   // Throws kNoIdentityPlatform without a client.

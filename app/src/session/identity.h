@@ -3,7 +3,7 @@
 // Authentication client (FirebaseIdentity); tests hand it a stand-in.
 #pragma once
 
-#include <mirlo/google_sign_in/browser_presenter.h>
+#include <mirlo/sign_in/browser_presenter.h>
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -34,7 +34,7 @@ public:
   virtual QCoro::Task<> signInWithGoogle(QString accessToken, QString idToken) = 0;
   // Signs in through the provider's pages in browser, with the provider's default scopes and no
   // custom parameters. Throws the platform's error.
-  virtual QCoro::Task<> signInWithProvider(QString providerId, google::UrlLauncher browser) = 0;
+  virtual QCoro::Task<> signInWithProvider(QString providerId, sign_in::BrowserPresenter browser) = 0;
 
 signals:
   // hasUser() may have changed.

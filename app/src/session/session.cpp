@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "session.h"
+#include "session/session.h"
 
-#include "oauth.h"
-#include "out.h"
-#include "platform_services.h"
+#include "session/oauth.h"
+#include "platform/out.h"
+#include "platform/platform_services.h"
 
-#include <mirlo/google_sign_in/google_sign_in.h>
+#include <mirlo/sign_in/google_sign_in.h>
 #include <mirlo/key_value_store.h>
 
 #include <QtQml/QJSEngine>
@@ -20,7 +20,7 @@ QCoro::Task<> signOutOf(Identity* identity) {
 }
 
 QCoro::Task<> signOutOfGoogle() {
-  google::GoogleSignIn handle;
+  sign_in::GoogleSignIn handle;
   // Whatever provider the user signed in with; an error (no keychain, say) is dropped.
   co_await handle.signOut();
 }
@@ -86,8 +86,8 @@ QCoro::Task<> Session::signOut() {
   }
 }
 
-google::UrlLauncher Session::browser() const { return browser_ ? browser_ : systemBrowser(); }
+sign_in::BrowserPresenter Session::browser() const { return browser_ ? browser_ : systemBrowser(); }
 
-void Session::setBrowser(google::UrlLauncher browser) { browser_ = std::move(browser); }
+void Session::setBrowser(sign_in::BrowserPresenter browser) { browser_ = std::move(browser); }
 
 }  // namespace mirlo

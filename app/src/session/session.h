@@ -5,9 +5,9 @@
 // this object.
 #pragma once
 
-#include "identity.h"
+#include "session/identity.h"
 
-#include <mirlo/google_sign_in/browser_presenter.h>
+#include <mirlo/sign_in/browser_presenter.h>
 
 #include <QtCore/QObject>
 #include <QtQml/qqmlregistration.h>
@@ -59,8 +59,8 @@ public:
 
   // The browser the provider flows open; without one installed, the application's URL launcher
   // (the person's default browser). Tests install a stand-in.
-  google::UrlLauncher browser() const;
-  void setBrowser(google::UrlLauncher browser);
+  sign_in::BrowserPresenter browser() const;
+  void setBrowser(sign_in::BrowserPresenter browser);
 
 signals:
   void signedInChanged();
@@ -70,7 +70,7 @@ private:
   void update();
 
   std::unique_ptr<Identity> identity_;
-  google::UrlLauncher browser_;
+  sign_in::BrowserPresenter browser_;
   bool announced_ = false;  // the value signedInChanged last stood for
 };
 

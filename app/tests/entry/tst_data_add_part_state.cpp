@@ -2,9 +2,9 @@
 // The entry form's state with a fake backend and identity platform on a clock the test moves:
 // the drop-downs and the day, the check of the shown fields, the submit's waits and body, and
 // how each outcome ends (toast, page closed or not, callback or not).
-#include "data_add_part_state.h"
+#include "entry/data_add_part_state.h"
 #include "fake_backend.h"
-#include "overlay_host.h"
+#include "shell/overlay_host.h"
 
 #include <mirlo/clock.h>
 

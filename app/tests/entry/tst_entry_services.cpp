@@ -3,12 +3,12 @@
 // emulator (CTest fixtures), its waits on a clock the test moves: what it sends is accepted
 // and listed, rows typed for a longer distance included; a refused add, an unreachable
 // service and nobody signed in each end in the error toast.
-#include "data_add_part_state.h"
-#include "http_backend.h"
+#include "entry/data_add_part_state.h"
+#include "records/http_backend.h"
 #include "session/firebase_identity.h"
 #include "session/session.h"
-#include "overlay_host.h"
-#include "record_list.h"
+#include "shell/overlay_host.h"
+#include "records/record_list.h"
 #include "reference_stack.h"
 #include "running.h"
 

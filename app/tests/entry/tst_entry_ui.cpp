@@ -7,9 +7,9 @@
 // reported after the page has gone.
 #include "fake_backend.h"
 #include "fakes.h"
-#include "overlay_host.h"
-#include "toolkit_localization.h"
-#include "translation_root.h"
+#include "shell/overlay_host.h"
+#include "translation/toolkit_localization.h"
+#include "translation/translation_root.h"
 
 #include <mirlo/clock.h>
 

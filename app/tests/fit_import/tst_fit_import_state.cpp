@@ -3,12 +3,13 @@
 // each file with their local dates, the files it cannot take and why, the lengths it marks,
 // the corrections and their undo, and the entry form filled from an interval.
 #include "fake_backend.h"
-#include "fit_import_state.h"
-#include "formats.h"
+#include "fit_import/fit_import_state.h"
+#include "records/formats.h"
 #include "pool_swim_writer.h"
 
 #include <mirlo/fit/reader.h>
 #include <mirlo/translations/locale_settings.h>
+#include <mirlo/testing/test_path.h>
 
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
@@ -19,7 +20,7 @@ using namespace mirlo;
 
 namespace {
 
-const QString kFixtures = QStringLiteral(MIRLO_FIT_FIXTURES);
+const QString kFixtures = mirlo::testing::testPath("MIRLO_FIT_FIXTURES");
 
 QUrl fixture(const QString& name) { return QUrl::fromLocalFile(kFixtures + u'/' + name); }
 

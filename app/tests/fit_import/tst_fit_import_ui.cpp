@@ -7,10 +7,11 @@
 // says why; an interval the form has no distance for says so on the form.
 #include "fake_backend.h"
 #include "fakes.h"
-#include "overlay_host.h"
+#include "shell/overlay_host.h"
 
 #include <mirlo/clock.h>
 #include <mirlo/translations/locale_settings.h>
+#include <mirlo/testing/test_path.h>
 
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickView>
@@ -28,7 +29,7 @@ namespace {
 const auto find = test::findNamedItem;
 const auto text = test::itemText;
 
-const QString kFixtures = QStringLiteral(MIRLO_FIT_FIXTURES);
+const QString kFixtures = mirlo::testing::testPath("MIRLO_FIT_FIXTURES");
 
 const Translations& texts() { return *LocaleSettings::instance().currentTranslations(); }
 

@@ -2,8 +2,8 @@
 #include "fake_backend.h"
 
 #include "fakes.h"
-#include "http_exchange.h"
-#include "platform_services.h"
+#include "records/http_exchange.h"
+#include "platform/platform_services.h"
 
 #include <QtCore/QCoreApplication>
 

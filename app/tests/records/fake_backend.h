@@ -3,9 +3,9 @@
 // call; and an identity platform stand-in that does the same for ID tokens.
 #pragma once
 
-#include "backend.h"
+#include "records/backend.h"
 #include "session/session.h"
-#include "record_list_model.h"
+#include "records/record_list_model.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>

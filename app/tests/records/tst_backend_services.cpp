@@ -3,13 +3,13 @@
 // platform's emulator (CTest fixtures): a signed-in user announces themself, adds a swim, sees
 // it listed, gets its points for both genders and deletes it; refusals come back as the
 // service sends them.
-#include "add_body.h"
+#include "entry/add_body.h"
 #include "fakes.h"
-#include "http_backend.h"
+#include "records/http_backend.h"
 #include "session/firebase_identity.h"
 #include "session/session.h"
-#include "points_answer.h"
-#include "record_list.h"
+#include "records/points_answer.h"
+#include "records/record_list.h"
 #include "reference_stack.h"
 #include "running.h"
 

@@ -4,8 +4,8 @@
 // are read (status words, charsets, redirects not followed), the debug-log lines of the POSTs,
 // and the limits of time and size.
 #include "fakes.h"
-#include "http_backend.h"
-#include "http_exchange.h"
+#include "records/http_backend.h"
+#include "records/http_exchange.h"
 #include "http_test_double.h"
 #include "running.h"
 

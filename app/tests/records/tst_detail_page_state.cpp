@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The detail page's state with a fake backend and identity platform: its texts and lap table,
 // the points display while the answers come in, and what delete does in each outcome.
-#include "detail_page_state.h"
+#include "records/detail_page_state.h"
 #include "fake_backend.h"
 #include "fakes.h"
 #include "same_place.h"

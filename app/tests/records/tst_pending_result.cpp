@@ -2,7 +2,7 @@
 // The pending result: progress only before the first outcome, the last outcome kept while a
 // newer request runs, and only the newest request's outcome shown.
 #include "fake_backend.h"
-#include "pending_result.h"
+#include "shell/pending_result.h"
 #include "same_place.h"
 
 #include <QtTest/QtTest>

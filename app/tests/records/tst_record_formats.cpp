@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Time texts, the kind and stroke texts of the codes in each language, lap labels and counts.
-#include "formats.h"
+#include "records/formats.h"
 
 #include <mirlo/translations/locale_settings.h>
 

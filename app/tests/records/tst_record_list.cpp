@@ -4,8 +4,8 @@
 // split by kind.
 #include "fake_backend.h"
 #include "fakes.h"
-#include "record_list.h"
-#include "record_rows_request.h"
+#include "records/record_list.h"
+#include "records/record_rows_request.h"
 
 #include <QtTest/QtTest>
 

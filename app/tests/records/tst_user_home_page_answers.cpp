@@ -3,10 +3,10 @@
 // row: what the page shows, what each tab lists, and what the debug log says.
 #include "fake_backend.h"
 #include "fakes.h"
-#include "http_backend.h"
-#include "http_exchange.h"
+#include "records/http_backend.h"
+#include "records/http_exchange.h"
 #include "http_test_double.h"
-#include "user_home_page_state.h"
+#include "records/user_home_page_state.h"
 
 #include <mirlo/clock.h>
 

@@ -3,7 +3,7 @@
 // while the token and the records come in or fail, when newUser goes out, and reloads.
 #include "fake_backend.h"
 #include "fakes.h"
-#include "user_home_page_state.h"
+#include "records/user_home_page_state.h"
 
 #include <QtTest/QtTest>
 

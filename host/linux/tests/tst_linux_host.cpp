@@ -3,6 +3,8 @@
 // as data/app.so, on the X server of the test session (xcb).
 #include "x11_windows.h"
 
+#include <mirlo/testing/test_path.h>
+
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
@@ -14,14 +16,14 @@ namespace {
 
 // A folder laid out as the installed application: mirlo, and data/app.so when given.
 std::unique_ptr<QTemporaryDir> stage(const QString& applicationLibrary) {
-  QDir(QStringLiteral(SCRATCH_DIR)).mkpath(QStringLiteral("."));
-  auto folder = std::make_unique<QTemporaryDir>(QStringLiteral(SCRATCH_DIR "/stage-XXXXXX"));
+  QDir(mirlo::testing::testPath("SCRATCH_DIR")).mkpath(QStringLiteral("."));
+  auto folder = std::make_unique<QTemporaryDir>((mirlo::testing::testPath("SCRATCH_DIR") + QStringLiteral("/stage-XXXXXX")));
   if (!folder->isValid())
     return nullptr;
   const QString executable = folder->filePath(QStringLiteral("mirlo"));
-  if (!QFile::copy(QStringLiteral(MIRLO_EXECUTABLE), executable))
+  if (!QFile::copy(mirlo::testing::testPath("MIRLO_EXECUTABLE"), executable))
     return nullptr;
-  QFile::setPermissions(executable, QFile::permissions(QStringLiteral(MIRLO_EXECUTABLE)));
+  QFile::setPermissions(executable, QFile::permissions(mirlo::testing::testPath("MIRLO_EXECUTABLE")));
   if (!applicationLibrary.isEmpty()) {
     QDir(folder->path()).mkpath(QStringLiteral("data/assets"));
     if (!QFile::copy(applicationLibrary, folder->filePath(QStringLiteral("data/app.so"))))
@@ -35,7 +37,7 @@ void prepare(QProcess& process, const QString& scaleFactor = QStringLiteral("1")
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scaleFactor);
-  environment.insert(QStringLiteral("LD_LIBRARY_PATH"), QStringLiteral(STAGE_DIR));
+  environment.insert(QStringLiteral("LD_LIBRARY_PATH"), mirlo::testing::testPath("STAGE_DIR"));
   process.setProcessEnvironment(environment);
   process.setWorkingDirectory(QDir::tempPath());  // the data folder is found from the executable
 }
@@ -93,7 +95,7 @@ private slots:
     QTest::newRow("no application library")
         << QString() << QStringList{QStringLiteral("/data/app.so does not exist")};
     QTest::newRow("not an application library")
-        << QStringLiteral(NOT_AN_APPLICATION_LIBRARY)
+        << mirlo::testing::testPath("NOT_AN_APPLICATION_LIBRARY")
         << QStringList{QStringLiteral("does not export mirlo_app_register_platform_services"),
                        QStringLiteral("Failed to create view controller.")};
   }
@@ -153,7 +155,7 @@ private slots:
   void showsTitledWindowWithFirstFrameAndExitsZeroOnClose() {
     QFETCH(QString, scaleFactor);
     QFETCH(QSize, physicalSize);
-    auto folder = stage(QStringLiteral(HOST_TEST_APP));
+    auto folder = stage(mirlo::testing::testPath("HOST_TEST_APP"));
     QVERIFY(folder);
     QProcess process;
     // The application takes its time to mount: the window must wait for it.
@@ -169,7 +171,7 @@ private slots:
   // The shipped application, closed a few times in a row: nothing of what it leaves running
   // (keychain and D-Bus workers, process-wide clients) may turn a close into a crash.
   void realApplicationExitsZeroOnClose() {
-    auto folder = stage(QStringLiteral(APPLICATION_LIBRARY));
+    auto folder = stage(mirlo::testing::testPath("APPLICATION_LIBRARY"));
     QVERIFY(folder);
     for (int round = 0; round < 3; ++round) {
       QProcess process;
@@ -188,7 +190,7 @@ private slots:
   }
 
   void handsArgumentsAsUtf8AndRegistersPlugins() {
-    auto folder = stage(QStringLiteral(HOST_TEST_APP));
+    auto folder = stage(mirlo::testing::testPath("HOST_TEST_APP"));
     QVERIFY(folder);
     QProcess process;
     prepare(process);

@@ -26,7 +26,7 @@ add_test(NAME windows.qt_sources_syntax
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check-windows-sources.py
     ${MIRLO_MINGW_CXX} ${PROJECT_BINARY_DIR}
     engine/src/c_interface.cpp engine/src/view.cpp engine/src/monitor_dpi.cpp
-    engine/src/output_streams.cpp engine/src/engine_project.cpp app/entry.cpp
+    engine/src/output_streams.cpp engine/src/resolved_project.cpp app/app_entry_points.cpp
     app/translations/src/windows_preferred_locales_source.cpp=app/translations/src/linux_preferred_locales_source.cpp
     plugins/system_colors/src/register.cpp
     plugins/system_colors/src/registry_system_colors.cpp=plugins/system_colors/src/portal_system_colors.cpp

@@ -5,6 +5,7 @@
 
 #include <mirlo/find_plugin.h>
 #include <mirlo/plugins/system_colors.h>
+#include <mirlo/testing/test_path.h>
 
 #include <QtTest/QtTest>
 
@@ -91,7 +92,7 @@ private slots:
   void registersThroughTheEngine() {
     FakePortal portal(1);
     QVERIFY(portal.start());
-    const QByteArray library(ENGINE_LIBRARY);  // any existing file will do: nothing is loaded
+    const QByteArray library = mirlo::testing::testPath("ENGINE_LIBRARY").toUtf8();  // any existing file will do: nothing is loaded
     MirloEngineProject project{};
     project.struct_size = sizeof project;
     project.app_library_path = library.constData();

@@ -4,6 +4,7 @@
 #include <mirlo/plugins/desktop_url_launcher.h>
 #include <mirlo/plugins/fake_url_launcher.h>
 #include <mirlo/find_plugin.h>
+#include <mirlo/testing/test_path.h>
 
 #include <QtGui/QDesktopServices>
 #include <QtTest/QtTest>
@@ -97,7 +98,7 @@ private slots:
 
 private:
   static MirloEngineRef makeEngine() {
-    static const QByteArray library(ENGINE_LIBRARY);  // any existing file: nothing is loaded
+    static const QByteArray library = mirlo::testing::testPath("ENGINE_LIBRARY").toUtf8();  // any existing file: nothing is loaded
     MirloEngineProject project{};
     project.struct_size = sizeof project;
     project.app_library_path = library.constData();

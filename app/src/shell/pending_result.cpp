@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/pending_result.h"
+
+#include <QtCore/QPointer>
+
+namespace mirlo {
+
+void PendingResult::track(QCoro::Task<QVariant> request) {
+  running_ = true;
+  emit changed();
+  // Runs on by itself; QCoro frees the task when it ends.
+  [[maybe_unused]] QCoro::Task<> following = follow(std::move(request), ++generation_);
+}
+
+QCoro::Task<> PendingResult::follow(QCoro::Task<QVariant> request, quint64 generation) {
+  // The screen may be gone before the answer is in.
+  const QPointer<PendingResult> self(this);
+  Outcome outcome = Outcome::Value;
+  QVariant value;
+  try {
+    value = co_await std::move(request);
+  } catch (...) {
+    outcome = Outcome::Failure;
+  }
+  if (self) self->settle(generation, outcome, std::move(value));
+}
+
+void PendingResult::settle(quint64 generation, Outcome outcome, QVariant value) {
+  if (generation != generation_) return;
+  outcome_ = outcome;
+  value_ = std::move(value);
+  running_ = false;
+  emit changed();
+  emit settled();
+}
+
+}  // namespace mirlo
