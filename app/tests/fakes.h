@@ -38,6 +38,10 @@ public:
   QCoro::Task<bool> clear() override;
 };
 
+// Where a stand-in identity takes its tokens: nothing while nobody is signed in; throwing, a
+// platform that cannot give a token.
+using IdTokenSource = std::function<QCoro::Task<std::optional<QString>>(bool forceRefresh)>;
+
 // An identity platform whose user the test signs in and out; its tokens come from the given
 // source (none: no token).
 class StandInIdentity final : public Identity {

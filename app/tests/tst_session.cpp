@@ -102,7 +102,7 @@ private slots:
     QVERIFY(auth->currentUser());
     QVERIFY(session.signedIn());
     QCOMPARE(changes.count(), 1);
-    const std::optional<QString> token = QCoro::waitFor(Session::idTokenSource()(true));
+    const std::optional<QString> token = QCoro::waitFor(session.idToken(true));
     QVERIFY(token && !token->isEmpty());
 
     QCoro::waitFor(session.signOut());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine.h"
 
+#include "engine_log.h"
 #include "view.h"
 
 #include <QtCore/QFile>
@@ -8,22 +9,20 @@
 #include <QtGui/QGuiApplication>
 #include <QtQml/QQmlEngine>
 
-#include <cstdio>
-
 namespace mirlo::engine {
+
+Q_LOGGING_CATEGORY(lcEngine, "mirlo.engine")
 
 std::unique_ptr<Engine> Engine::create(const MirloEngineProject* project) {
   QString error;
   std::optional<ResolvedProject> resolved = resolveProject(project, &error);
   if (!resolved) {
-    std::fprintf(stderr, "MIRLO engine: %s\n", qPrintable(error));
-    std::fflush(stderr);
+    qCWarning(lcEngine).noquote() << error;
     return nullptr;
   }
   const QCoreApplication* running = QCoreApplication::instance();
   if (running && !qobject_cast<const QGuiApplication*>(running)) {
-    std::fprintf(stderr, "MIRLO engine: the process runs a Qt application without a GUI\n");
-    std::fflush(stderr);
+    qCWarning(lcEngine) << "the process runs a Qt application without a GUI";
     return nullptr;
   }
   return std::unique_ptr<Engine>(new Engine(std::move(*resolved)));

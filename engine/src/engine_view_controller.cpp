@@ -1,25 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine_view_controller.h"
 
-#include <QtCore/QTimer>
+#include "engine_log.h"
 
-#include <cstdio>
+#include <QtCore/QTimer>
 
 namespace mirlo::engine {
 
 std::unique_ptr<EngineViewController> EngineViewController::create(
     QSize physicalSize, std::unique_ptr<Engine> engine) {
   if (!engine || physicalSize.width() <= 0 || physicalSize.height() <= 0) {
-    std::fprintf(stderr, "MIRLO engine: a view controller needs an engine and a positive size\n");
-    std::fflush(stderr);
+    qCWarning(lcEngine) << "a view controller needs an engine and a positive size";
     return nullptr;
   }
   QString error;
   std::optional<ApplicationEntries> entries = loadApplicationLibrary(
       engine->project().appLibraryPath, engine->project().entryPoint, &error);
   if (!entries) {
-    std::fprintf(stderr, "MIRLO engine: %s\n", qPrintable(error));
-    std::fflush(stderr);
+    qCWarning(lcEngine).noquote() << error;
     return nullptr;
   }
   return std::unique_ptr<EngineViewController>(

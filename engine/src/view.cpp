@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "view.h"
 
+#include "engine_log.h"
+
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
@@ -10,7 +12,6 @@
 #include <QtQuick/QQuickView>
 
 #include <cmath>
-#include <cstdio>
 #include <utility>
 
 namespace mirlo::engine {
@@ -96,10 +97,8 @@ bool View::mountRoot(const QUrl& url) {
   view_->setSource(url);
   preparedRoot_.reset();
   if (view_->status() != QQuickView::Ready || !view_->rootObject()) {
-    std::fprintf(stderr, "MIRLO engine: cannot mount %s\n", qPrintable(url.toString()));
-    for (const QQmlError& error : view_->errors())
-      std::fprintf(stderr, "  %s\n", qPrintable(error.toString()));
-    std::fflush(stderr);
+    qCWarning(lcEngine).noquote() << "cannot mount" << url.toString();
+    for (const QQmlError& error : view_->errors()) qCWarning(lcEngine).noquote() << error.toString();
     return false;
   }
   rootMounted_ = true;

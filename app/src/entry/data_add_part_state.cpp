@@ -3,6 +3,7 @@
 
 #include "records/backend.h"
 #include "records/formats.h"
+#include "session/session.h"
 #include "shell/overlay_host.h"
 #include "translation/translation_root.h"
 
@@ -31,10 +32,9 @@ bool isField(int lap, int part) { return lap >= 0 && lap < kLapRows && part >= 0
 }  // namespace
 
 DataAddPartState::DataAddPartState(QObject* parent)
-    : DataAddPartState(Backend::instance(), Session::idTokenSource(), parent) {}
+    : DataAddPartState(Backend::instance(), parent) {}
 
-DataAddPartState::DataAddPartState(Backend& backend, IdTokenSource tokens, QObject* parent)
-    : QObject(parent), backend_(backend), tokens_(std::move(tokens)) {
+DataAddPartState::DataAddPartState(Backend& backend, QObject* parent) : QObject(parent), backend_(backend) {
   entry_.style = QStringLiteral("01");
   entry_.type = QLatin1String(kRaceCode);
   entry_.distance = QStringLiteral("50m");
@@ -189,7 +189,6 @@ QCoro::Task<> DataAddPartState::send() {
   const QPointer<DataAddPartState> self(this);
   Clock& clock = Clock::instance();
   Backend& backend = backend_;
-  const IdTokenSource tokens = tokens_;
   const std::function<void()> callback = callback_;
   const RecordEntry entry = entry_;
   const int laps = lapCount();
@@ -204,7 +203,7 @@ QCoro::Task<> DataAddPartState::send() {
     co_await clock.sleep(kCloseWait);
     if (self) emit self->closeRequested();
     const QString body = encodeAddBody(entry);
-    const std::optional<QString> token = co_await tokens(true);
+    const std::optional<QString> token = co_await Session::instance().idToken(true);
     if (!token) throw MissingToken();
     const std::optional<QString> status = co_await backend.postUserRecords(*token, body);
     added = status == QLatin1String(kStatusWord);

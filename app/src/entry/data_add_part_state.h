@@ -23,7 +23,6 @@
 
 #include "entry/add_body.h"
 #include "entry/entry_fill.h"
-#include "session/session.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QSet>
@@ -90,9 +89,9 @@ public:
   static inline const QDate kFirstDay{2000, 1, 1};
   static inline const QDate kLastDay{2101, 1, 1};
 
-  // The process's backend and the identity platform's current user.
+  // The process's backend; the session's current user.
   explicit DataAddPartState(QObject* parent = nullptr);
-  DataAddPartState(Backend& backend, IdTokenSource tokens, QObject* parent = nullptr);
+  explicit DataAddPartState(Backend& backend, QObject* parent = nullptr);
 
   QJSValue callback() const { return callbackValue_; }
   void setCallback(const QJSValue& callback);
@@ -165,7 +164,6 @@ private:
   void setSubmitting(bool submitting);
 
   Backend& backend_;
-  IdTokenSource tokens_;
   QJSValue callbackValue_;
   std::function<void()> callback_;
   RecordEntry entry_;

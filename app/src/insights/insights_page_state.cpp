@@ -5,7 +5,7 @@
 #include "records/backend.h"
 #include "records/formats.h"
 #include "records/record_list.h"
-#include "records/record_rows_request.h"
+#include "records/swim_log.h"
 
 #include <mirlo/debug_log.h>
 #include <mirlo/translations/locale_settings.h>
@@ -22,7 +22,7 @@ namespace {
 // The swims the personal list shows: of the three kinds, newest first (one day's swims in the
 // order sent).
 QCoro::Task<QVariant> loadSwims(Backend& backend) {
-  QList<RecordRow> rows = co_await loadRecordRows(backend);
+  QList<RecordRow> rows = co_await SwimLog::instance().load(backend);
   const QStringList kinds{QLatin1String(kRaceCode), QLatin1String(kPracticeCode), QLatin1String(kOtherCode)};
   rows.removeIf([&kinds](const RecordRow& row) { return !kinds.contains(row.kindCode); });
   co_return QVariant::fromValue(newestFirst(rows));

@@ -8,8 +8,11 @@
 //   deleteUserRecord  POST /user/records/delete/  "Success" for status 200, otherwise nothing
 //   getFinaPoint      GET  /getFinaPoint twice    [male body, female body]
 //
-// Every operation fails (throws) when no answer arrives; see http_exchange.h.
+// Every operation fails with a ServiceError (service_error.h): TransportError when no answer
+// arrives (see http_exchange.h), MissingToken or UnreadableTime before anything is sent.
 #pragma once
+
+#include "records/service_error.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -17,24 +20,17 @@
 #include <qcoro/qcorotask.h>
 
 #include <optional>
-#include <stdexcept>
 
 namespace mirlo {
 
 inline constexpr char kStatusWord[] = "Success";
 
-// newUser, postUserRecords and deleteUserRecord were called without a token; nothing was sent.
-class MissingToken : public std::invalid_argument {
-public:
-  MissingToken() : std::invalid_argument("no ID token") {}
-};
-
 class Backend {
 public:
   virtual ~Backend() = default;
 
-  // The signed-in user's list answer; the token is fetched here (without a forced refresh),
-  // and is the text "null" while nobody is signed in.
+  // The signed-in user's list answer; the token is the session's, fetched here (without a
+  // forced refresh), and is the text "null" while nobody is signed in.
   virtual QCoro::Task<QString> getUserRecords() = 0;
   // Announces the user to the record service.
   virtual QCoro::Task<QString> newUser(QString idToken) = 0;

@@ -4,6 +4,7 @@
 #include "records/backend.h"
 #include "records/formats.h"
 #include "records/points_request.h"
+#include "session/session.h"
 
 #include <mirlo/debug_log.h>
 
@@ -28,10 +29,9 @@ RecordRow recordFrom(const QVariantList& data) {
 }  // namespace
 
 DetailPageState::DetailPageState(QObject* parent)
-    : DetailPageState(Backend::instance(), Session::idTokenSource(), parent) {}
+    : DetailPageState(Backend::instance(), parent) {}
 
-DetailPageState::DetailPageState(Backend& backend, IdTokenSource tokens, QObject* parent)
-    : QObject(parent), backend_(backend), tokens_(std::move(tokens)) {
+DetailPageState::DetailPageState(Backend& backend, QObject* parent) : QObject(parent), backend_(backend) {
   connect(&points_, &PendingResult::changed, this, &DetailPageState::pointsTextChanged);
 }
 
@@ -79,11 +79,10 @@ QCoro::Task<> DetailPageState::deleteAndClose() {
   emit deletingChanged();
   const QPointer<DetailPageState> self(this);
   Backend& backend = backend_;
-  const IdTokenSource tokens = tokens_;
   const QString recordId = record_.recordId;
   bool answered = false;
   try {
-    const std::optional<QString> token = co_await tokens(true);
+    const std::optional<QString> token = co_await Session::instance().idToken(true);
     if (token) {
       // The status word or nothing: a refused delete closes the page as well.
       co_await backend.deleteUserRecord(*token, recordId);

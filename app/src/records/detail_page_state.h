@@ -8,7 +8,6 @@
 // token, or without an answer, the page stays and nothing is shown.
 #pragma once
 
-#include "session/session.h"
 #include "shell/pending_result.h"
 #include "records/record_row.h"
 
@@ -37,7 +36,7 @@ class DetailPageState : public QObject {
 
 public:
   explicit DetailPageState(QObject* parent = nullptr);
-  DetailPageState(Backend& backend, IdTokenSource tokens, QObject* parent = nullptr);
+  explicit DetailPageState(Backend& backend, QObject* parent = nullptr);
 
   QVariantList recordData() const { return recordData_; }
   // Builds the page for the record and asks for its points.
@@ -67,7 +66,6 @@ private:
   QCoro::Task<> deleteAndClose();
 
   Backend& backend_;
-  IdTokenSource tokens_;
   QVariantList recordData_;
   RecordRow record_;
   PendingResult points_;

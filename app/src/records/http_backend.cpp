@@ -3,14 +3,13 @@
 
 #include "records/http_exchange.h"
 #include "records/seconds_text.h"
+#include "session/session.h"
 
 #include <mirlo/debug_log.h>
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QUrl>
-
-#include <stdexcept>
 
 namespace mirlo {
 namespace {
@@ -34,13 +33,11 @@ std::optional<QString> pointsTimeText(double seconds) {
   return text;
 }
 
-HttpBackend::HttpBackend(QString recordServiceUrl, QString pointsServiceUrl, IdTokenSource tokens)
-    : recordServiceUrl_(std::move(recordServiceUrl)),
-      pointsServiceUrl_(std::move(pointsServiceUrl)),
-      tokens_(std::move(tokens)) {}
+HttpBackend::HttpBackend(QString recordServiceUrl, QString pointsServiceUrl)
+    : recordServiceUrl_(std::move(recordServiceUrl)), pointsServiceUrl_(std::move(pointsServiceUrl)) {}
 
 QCoro::Task<QString> HttpBackend::getUserRecords() {
-  const std::optional<QString> idToken = co_await tokens_(false);
+  const std::optional<QString> idToken = co_await Session::instance().idToken(false);
   // Named before the co_await (the README's co_await rule); "null" when nobody is signed in.
   const QString token = idToken.value_or(QStringLiteral("null"));
   co_return co_await recordGet("/user/records/see/", token);
@@ -89,7 +86,7 @@ QCoro::Task<std::optional<QString>> HttpBackend::recordPost(const char* path, QS
 
 QCoro::Task<QString> HttpBackend::pointsGet(QString styleCode, int distance, double finalTime, const char* gender) {
   const std::optional<QString> time = pointsTimeText(finalTime);
-  if (!time) throw std::invalid_argument("a time the points service cannot read");
+  if (!time) throw UnreadableTime();
   // Valid codes and numbers need no percent-encoding; a style code from a faulty row is encoded
   // so that it cannot add parameters of its own.
   const QString address = pointsServiceUrl_ + QStringLiteral("/getFinaPoint?distance=") + QString::number(distance) +

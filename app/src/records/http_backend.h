@@ -7,15 +7,13 @@
 #pragma once
 
 #include "records/backend.h"
-#include "session/session.h"
 
 namespace mirlo {
 
 class HttpBackend final : public Backend {
 public:
-  // The base URLs are scheme and host without a trailing slash; tokens is where getUserRecords
-  // takes its token from.
-  HttpBackend(QString recordServiceUrl, QString pointsServiceUrl, IdTokenSource tokens = Session::idTokenSource());
+  // The base URLs are scheme and host without a trailing slash.
+  HttpBackend(QString recordServiceUrl, QString pointsServiceUrl);
 
   QCoro::Task<QString> getUserRecords() override;
   QCoro::Task<QString> newUser(QString idToken) override;
@@ -30,13 +28,11 @@ private:
 
   QString recordServiceUrl_;
   QString pointsServiceUrl_;
-  IdTokenSource tokens_;
 };
 
 // The time as the points service reads it: the shortest decimal that reads back as the same
 // number, with at least one digit after the point (65.57, 60.0). Nothing for a time that has
-// no such text (secondsText); getFinaPoint then sends nothing and throws
-// std::invalid_argument.
+// no such text (secondsText); getFinaPoint then sends nothing and throws UnreadableTime.
 std::optional<QString> pointsTimeText(double seconds);
 
 }  // namespace mirlo

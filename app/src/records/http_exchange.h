@@ -4,6 +4,7 @@
 #pragma once
 
 #include "records/header_line.h"
+#include "records/service_error.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -12,16 +13,8 @@
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
-#include <stdexcept>
 
 namespace mirlo {
-
-// No answer came: no network, a refused connection, a name that does not resolve, TLS, or the
-// time limit.
-class TransportError : public std::runtime_error {
-public:
-  using std::runtime_error::runtime_error;
-};
 
 // A hung service must not keep a screen waiting for ever.
 inline constexpr std::chrono::seconds kRequestTimeout{30};

@@ -3,20 +3,21 @@
 
 #include "records/backend.h"
 #include "records/record_list.h"
-#include "records/record_rows_request.h"
+#include "records/swim_log.h"
+#include "session/session.h"
 
 namespace mirlo {
 namespace {
 
 // A malformed list answer is shown like a failed request.
 QCoro::Task<QVariant> loadKindLists(Backend& backend) {
-  QList<RecordRow> rows = co_await loadRecordRows(backend);
+  QList<RecordRow> rows = co_await SwimLog::instance().load(backend);
   co_return QVariant::fromValue(splitByKind(rows));
 }
 
 // A null value while nobody is signed in.
-QCoro::Task<QVariant> loadToken(IdTokenSource tokens) {
-  const std::optional<QString> token = co_await tokens(false);
+QCoro::Task<QVariant> loadToken() {
+  const std::optional<QString> token = co_await Session::instance().idToken(false);
   co_return token ? QVariant(*token) : QVariant();
 }
 
@@ -31,10 +32,9 @@ QCoro::Task<> sendNewUser(Backend& backend, QString token) {
 }  // namespace
 
 UserHomePageState::UserHomePageState(QObject* parent)
-    : UserHomePageState(Backend::instance(), Session::idTokenSource(), parent) {}
+    : UserHomePageState(Backend::instance(), parent) {}
 
-UserHomePageState::UserHomePageState(Backend& backend, IdTokenSource tokens, QObject* parent)
-    : QObject(parent), backend_(backend), tokens_(std::move(tokens)) {
+UserHomePageState::UserHomePageState(Backend& backend, QObject* parent) : QObject(parent), backend_(backend) {
   connect(&idTokenResult_, &PendingResult::settled, this, [this] { announce(idTokenResult_.value()); });
   connect(&getUserRecord_, &PendingResult::settled, this, &UserHomePageState::showRecords);
   connect(&idTokenResult_, &PendingResult::changed, this, &UserHomePageState::updateDisplay);
@@ -49,7 +49,7 @@ void UserHomePageState::reload() {
   requestToken();
 }
 
-void UserHomePageState::requestToken() { idTokenResult_.track(loadToken(tokens_)); }
+void UserHomePageState::requestToken() { idTokenResult_.track(loadToken()); }
 
 void UserHomePageState::announce(const QVariant& token) {
   if (token.isNull()) return;

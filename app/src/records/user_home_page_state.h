@@ -14,7 +14,6 @@
 //   a token     a list answer      Lists
 #pragma once
 
-#include "session/session.h"
 #include "shell/pending_result.h"
 #include "records/record_list_model.h"
 
@@ -41,9 +40,9 @@ public:
 
   static constexpr char kConnectionErrorText[] = "Pleease check your internet collection.";
 
-  // The process's backend and the identity platform's current user.
+  // The process's backend; the session's current user.
   explicit UserHomePageState(QObject* parent = nullptr);
-  UserHomePageState(Backend& backend, IdTokenSource tokens, QObject* parent = nullptr);
+  explicit UserHomePageState(Backend& backend, QObject* parent = nullptr);
 
   Display display() const { return display_; }
   PendingResult* userRecords() { return &getUserRecord_; }
@@ -66,7 +65,6 @@ private:
   void updateDisplay();
 
   Backend& backend_;
-  IdTokenSource tokens_;
   PendingResult idTokenResult_;
   PendingResult getUserRecord_;
   RecordListModel race_, practice_, other_;

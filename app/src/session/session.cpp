@@ -60,10 +60,6 @@ QCoro::Task<std::optional<QString>> Session::idToken(bool forceRefresh) {
   co_return co_await identity_->idToken(forceRefresh);
 }
 
-IdTokenSource Session::idTokenSource() {
-  return [](bool forceRefresh) { return instance().idToken(forceRefresh); };
-}
-
 QCoro::Task<> Session::signIn(Provider provider) {
   switch (provider) {
     case Provider::Google: co_await signInWithGoogle(); break;

@@ -12,16 +12,12 @@
 #include <QtCore/QObject>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <memory>
 
 class QQmlEngine;
 class QJSEngine;
 
 namespace mirlo {
-
-// Nothing while nobody is signed in; throws when the identity platform cannot give a token.
-using IdTokenSource = std::function<QCoro::Task<std::optional<QString>>(bool forceRefresh)>;
 
 class Session : public QObject {
   Q_OBJECT
@@ -44,10 +40,10 @@ public:
   // Asked of the identity platform at each call; signedInChanged follows its announcements.
   bool signedIn() const;
 
-  // The current user's ID token: the held one unless forceRefresh.
+  // The current user's ID token: the held one unless forceRefresh. Nothing while nobody is
+  // signed in; throws when the identity platform cannot give a token. The one place the screens
+  // and the record client take a token from.
   QCoro::Task<std::optional<QString>> idToken(bool forceRefresh);
-  // idToken of this session as the screens take it.
-  static IdTokenSource idTokenSource();
 
   // Runs the provider's sign-in flow. Flows never fail towards their caller: success shows as
   // signedIn, and each failure leaves its one debug-log line.

@@ -72,7 +72,8 @@ private slots:
     tokens_ = {};
     tokens_.requests.automaticAnswer = "fresh";
     backend_.adds.automaticAnswer = "Success";
-    form_ = std::make_unique<DataAddPartState>(backend_, tokens_.source());
+    test::StandInIdentity::attach(true, tokens_.source());
+    form_ = std::make_unique<DataAddPartState>(backend_);
     callbacks_ = 0;
     form_->setCallback([this] { ++callbacks_; });
   }
@@ -123,7 +124,7 @@ private slots:
     });
     ManualClock clock(QDateTime(QDate(2023, 9, 5), QTime(10, 30), Qt::UTC));
     ScopedClock useClock(clock);
-    DataAddPartState form(backend_, tokens_.source());
+    DataAddPartState form(backend_);
     QCOMPARE(form.dateText(), day);
     show(form, 1);
     type(form, 0, {"0", "31", "05"});

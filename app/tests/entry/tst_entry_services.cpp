@@ -75,7 +75,7 @@ private slots:
   // Four laps typed for 200 m, then 100 m chosen: the service takes the whole grid and keeps
   // the first two laps; the hundredths text 5 is 0.05 s.
   void rowsPastTheDistanceAreAccepted() {
-    DataAddPartState form(*backend_, Session::idTokenSource());
+    DataAddPartState form(*backend_);
     form.setDistance("200m");
     type(form, 0, {"0", "31", "5"});
     type(form, 1, {"1", "05", "57"});
@@ -110,7 +110,7 @@ private slots:
     closed.close();
     const int before = listed().size();
     if (failure == "signed out") Session::instance().attach(nullptr);
-    DataAddPartState form(failure == "unreachable" ? static_cast<Backend&>(unreachable) : *backend_, Session::idTokenSource());
+    DataAddPartState form(failure == "unreachable" ? static_cast<Backend&>(unreachable) : *backend_);
     int callbacks = 0;
     form.setCallback([&callbacks] { ++callbacks; });
     form.setDistance("100m");

@@ -346,7 +346,8 @@ private slots:
     QFETCH(QString, distance);
     QFETCH(QStringList, rows);
     QFETCH(int, metresLeft);
-    DataAddPartState form(backend_, tokens_.source());
+    test::StandInIdentity::attach(true, tokens_.source());
+    DataAddPartState form(backend_);
     form.setStyle("03");
     form.setDistance("400m");
     for (int lap = 0; lap < kLapRows; ++lap) form.setLapText(lap, DataAddPartState::Seconds, "59");
@@ -376,7 +377,8 @@ private slots:
 
   // The form's notes stay until the swimmer picks a stroke or a distance, whichever it is.
   void thePicksAnswerTheNotes() {
-    DataAddPartState form(backend_, tokens_.source());
+    test::StandInIdentity::attach(true, tokens_.source());
+    DataAddPartState form(backend_);
     FitImportState state;
     state.setFile(fixture("practice_25m_8x100_missed_turn.fit"));
     correct(state, {"interval 3", "stroke 1 drill"});

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "records/backend.h"
-#include "session/session.h"
+#include "fakes.h"
 #include "records/record_list_model.h"
 
 #include <QtCore/QObject>

@@ -20,7 +20,6 @@ using test::start;
 namespace {
 
 QCoro::Task<std::optional<QString>> signedIn(bool) { co_return QStringLiteral("id-token"); }
-QCoro::Task<std::optional<QString>> nobody(bool) { co_return std::nullopt; }
 
 template <typename T>
 void finish(const std::shared_ptr<test::Running<T>>& running) {
@@ -33,7 +32,7 @@ class BackendWireTest : public QObject {
   Q_OBJECT
 
   HttpTestDouble service_;
-  HttpBackend backend_{service_.baseUrl(), service_.baseUrl(), signedIn};
+  HttpBackend backend_{service_.baseUrl(), service_.baseUrl()};
 
   void answerEverything() {
     for (const char* path : {"/user/records/see/", "/user/records/new/", "/user/records/add_m/", "/user/records/delete/"})
@@ -41,7 +40,11 @@ class BackendWireTest : public QObject {
   }
 
 private slots:
-  void init() { service_.requests.clear(); }
+  // getUserRecords takes the session's token: a signed-in user's, unless a test says otherwise.
+  void init() {
+    service_.requests.clear();
+    test::StandInIdentity::attach(true, signedIn);
+  }
 
   void recordRequests_data() {
     QTest::addColumn<QString>("operation");
@@ -85,8 +88,8 @@ private slots:
 
   void nobodySignedInSendsNull() {
     answerEverything();
-    HttpBackend backend(service_.baseUrl(), service_.baseUrl(), nobody);
-    finish(start(backend.getUserRecords()));
+    test::StandInIdentity::attach(false);
+    finish(start(backend_.getUserRecords()));
     QCOMPARE(service_.requests.first().header("firebase-id-token"), QByteArray("null"));
   }
 
@@ -260,7 +263,7 @@ private slots:
     service_.setAnswer("/getFinaPoint", HttpTestDouble::json(R"({"response":523})"));
     const auto points = start(backend_.getFinaPoint("01", 100, 1e64));
     finish(points);
-    QVERIFY(points->threw<std::invalid_argument>());
+    QVERIFY(points->threw<UnreadableTime>());
     QTest::qWait(100);
     QVERIFY(service_.requests.isEmpty());
   }
@@ -313,7 +316,7 @@ private slots:
     closed.listen(QHostAddress::LocalHost, 0);
     const QString address = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
     closed.close();
-    HttpBackend backend(address, address, signedIn);
+    HttpBackend backend(address, address);
     const auto list = start(backend.getUserRecords());
     finish(list);
     QVERIFY(list->threw<TransportError>());

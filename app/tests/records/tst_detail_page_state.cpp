@@ -33,7 +33,8 @@ private slots:
   void textsAndLapTable() {
     FakeBackend backend;
     FakeTokens tokens;
-    DetailPageState page(backend, tokens.source());
+    test::StandInIdentity::attach(true, tokens.source());
+    DetailPageState page(backend);
     page.setRecordData(recordData({30.5, 64.2, 99.95}));
     QCOMPARE(page.totalTimeText(), QStringLiteral("1'39\"95"));
     QCOMPARE(page.date(), QStringLiteral("2023/09/05"));
@@ -47,7 +48,8 @@ private slots:
   void oneSplitIsTotalElapsedAndLap() {
     FakeBackend backend;
     FakeTokens tokens;
-    DetailPageState page(backend, tokens.source());
+    test::StandInIdentity::attach(true, tokens.source());
+    DetailPageState page(backend);
     page.setRecordData(recordData({28.31}, "01", 50));
     QCOMPARE(page.totalTimeText(), QStringLiteral("28\"31"));
     QCOMPARE(column(page.laps(), "distance"), QStringList{"50m"});
@@ -72,7 +74,8 @@ private slots:
     QFETCH(QString, shown);
     FakeBackend backend;
     FakeTokens tokens;
-    DetailPageState page(backend, tokens.source());
+    test::StandInIdentity::attach(true, tokens.source());
+    DetailPageState page(backend);
     page.setRecordData(recordData({31.05, 65.57}, "01", 100));
     QCOMPARE(backend.pointsCalls, (QList<QVariantList>{{"01", 100, 65.57}}));
     QCOMPARE(page.pointsText(), QStringLiteral("Waiting"));
@@ -84,7 +87,8 @@ private slots:
   void rebuildAsksAgainAndKeepsThePoints() {
     FakeBackend backend;
     FakeTokens tokens;
-    DetailPageState page(backend, tokens.source());
+    test::StandInIdentity::attach(true, tokens.source());
+    DetailPageState page(backend);
     page.setRecordData(recordData({31.05, 65.57}, "01", 100));
     backend.points.last().answer(R"({"response":523}|{"response":611})");
     page.rebuild();
@@ -114,7 +118,8 @@ private slots:
     test::LogLines log;
     FakeBackend backend;
     FakeTokens tokens;
-    DetailPageState page(backend, tokens.source());
+    test::StandInIdentity::attach(true, tokens.source());
+    DetailPageState page(backend);
     page.setRecordData(recordData({31.05, 65.57}, "01", 100));
     QSignalSpy closed(&page, &DetailPageState::closeRequested);
     page.deleteRecord();
@@ -138,10 +143,11 @@ private slots:
     FakeBackend backend;
     FakeTokens tokens;
     test::SamePlace<DetailPageState> place;
-    DetailPageState& closing = place.make(backend, tokens.source());
+    test::StandInIdentity::attach(true, tokens.source());
+    DetailPageState& closing = place.make(backend);
     closing.setRecordData(recordData({31.05, 65.57}, "01", 100));
     closing.deleteRecord();
-    DetailPageState& next = place.make(backend, tokens.source());
+    DetailPageState& next = place.make(backend);
     QSignalSpy closes(&next, &DetailPageState::closeRequested);
     QSignalSpy deletingChanges(&next, &DetailPageState::deletingChanged);
     tokens.requests.last().answer("fresh");

@@ -5,7 +5,7 @@
 #include "fake_backend.h"
 #include "fakes.h"
 #include "records/record_list.h"
-#include "records/record_rows_request.h"
+#include "records/swim_log.h"
 
 #include <QtTest/QtTest>
 
@@ -208,17 +208,30 @@ private slots:
   void anUnchangedAnswerIsDecodedOnce() {
     test::FakeBackend backend;
     backend.lists.automaticAnswer = QString::fromUtf8(answerWith(kGood));
-    const QList<RecordRow> first = QCoro::waitFor(loadRecordRows(backend));
-    const QList<RecordRow> again = QCoro::waitFor(loadRecordRows(backend));
-    const QList<RecordRow> andAgain = QCoro::waitFor(loadRecordRows(backend));
+    const QList<RecordRow> first = QCoro::waitFor(SwimLog::instance().load(backend));
+    const QList<RecordRow> again = QCoro::waitFor(SwimLog::instance().load(backend));
+    const QList<RecordRow> andAgain = QCoro::waitFor(SwimLog::instance().load(backend));
     QCOMPARE(first.size(), 1);
     QVERIFY(again.isSharedWith(first));
     QVERIFY(andAgain.isSharedWith(first));  // handing the rows out keeps them
 
     backend.lists.automaticAnswer = QString::fromUtf8(answerWith(kGood + ',' + kGood));
-    const QList<RecordRow> changed = QCoro::waitFor(loadRecordRows(backend));
+    const QList<RecordRow> changed = QCoro::waitFor(SwimLog::instance().load(backend));
     QCOMPARE(changed.size(), 2);
     QVERIFY(!changed.isSharedWith(first));
+  }
+
+  // Whoever signs in next starts from the service's answer, not from the last user's rows.
+  void signingOutForgetsTheRows() {
+    test::StandInIdentity& user = test::StandInIdentity::attach(true);
+    test::FakeBackend backend;
+    backend.lists.automaticAnswer = QString::fromUtf8(answerWith(kGood));
+    const QList<RecordRow> first = QCoro::waitFor(SwimLog::instance().load(backend));
+    QVERIFY(QCoro::waitFor(SwimLog::instance().load(backend)).isSharedWith(first));
+    user.setSignedIn(false);
+    const QList<RecordRow> afterSignOut = QCoro::waitFor(SwimLog::instance().load(backend));
+    QCOMPARE(afterSignOut.size(), 1);
+    QVERIFY(!afterSignOut.isSharedWith(first));
   }
 };
 

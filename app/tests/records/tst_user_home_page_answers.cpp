@@ -17,12 +17,6 @@ using test::recordIds;
 using Shown = UserHomePageState::Display;
 using test::HttpTestDouble;
 
-namespace {
-
-QCoro::Task<std::optional<QString>> noToken(bool) { co_return std::nullopt; }
-
-}  // namespace
-
 class UserHomePageAnswersTest : public QObject {
   Q_OBJECT
 
@@ -70,11 +64,12 @@ private slots:
     ScopedClock installed(clock);
     HttpTestDouble service;
     service.setAnswer("/user/records/see/", answer);
-    HttpBackend backend(service.baseUrl(), service.baseUrl(), noToken);
+    HttpBackend backend(service.baseUrl(), service.baseUrl());
     test::FakeTokens tokens;
     tokens.requests.automaticAnswer = "token";
     test::LogLines lines;
-    UserHomePageState page(backend, tokens.source());
+    test::StandInIdentity::attach(true, tokens.source());
+    UserHomePageState page(backend);
     QTRY_VERIFY(!page.userRecords()->running() || (answer.silent && !service.requests.isEmpty()));
     if (answer.silent) {
       QCOMPARE(page.display(), Shown::Progress);

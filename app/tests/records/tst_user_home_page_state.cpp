@@ -28,7 +28,8 @@ private slots:
   void loadsRecordsAndTokenOnCreation() {
     FakeBackend backend;
     FakeTokens tokens;
-    UserHomePageState page(backend, tokens.source());
+    test::StandInIdentity::attach(true, tokens.source());
+    UserHomePageState page(backend);
     QCOMPARE(backend.lists.replies.size(), 1);
     QCOMPARE(tokens.forcedRefreshes, QList<bool>{false});
     QCOMPARE(page.display(), Shown::Progress);
@@ -62,7 +63,8 @@ private slots:
     QFETCH(Shown, display);
     FakeBackend backend;
     FakeTokens tokens;
-    UserHomePageState page(backend, tokens.source());
+    test::StandInIdentity::attach(true, tokens.source());
+    UserHomePageState page(backend);
     if (records == "fail") backend.lists.last().fail(); else backend.lists.last().answer(records);
     if (token == "fail") tokens.requests.last().fail(); else tokens.requests.last().answer(token);
     QCOMPARE(page.display(), display);
@@ -74,7 +76,8 @@ private slots:
   void reloadKeepsWhatIsShownUntilTheNewAnswer() {
     FakeBackend backend;
     FakeTokens tokens;
-    UserHomePageState page(backend, tokens.source());
+    test::StandInIdentity::attach(true, tokens.source());
+    UserHomePageState page(backend);
     backend.lists.last().answer(kAnswer);
     tokens.requests.last().answer("token-1");
 
@@ -95,7 +98,8 @@ private slots:
     FakeBackend backend;
     FakeTokens tokens;
     tokens.requests.automaticAnswer = "token";
-    UserHomePageState page(backend, tokens.source());
+    test::StandInIdentity::attach(true, tokens.source());
+    UserHomePageState page(backend);
     backend.lists.last().fail();
     QCOMPARE(page.display(), Shown::RecordsError);
     page.reload();
@@ -108,7 +112,8 @@ private slots:
     FakeBackend backend;
     FakeTokens tokens;
     tokens.requests.automaticAnswer = "token";
-    UserHomePageState page(backend, tokens.source());
+    test::StandInIdentity::attach(true, tokens.source());
+    UserHomePageState page(backend);
     QCOMPARE(backend.newUserTokens.size(), 1);
     backend.lists.last().answer(kAnswer);
     QCOMPARE(backend.newUserTokens.size(), 1);
@@ -118,7 +123,8 @@ private slots:
   void answersAfterThePageIsGoneAreDropped() {
     FakeBackend backend;
     FakeTokens tokens;
-    auto page = std::make_unique<UserHomePageState>(backend, tokens.source());
+    test::StandInIdentity::attach(true, tokens.source());
+    auto page = std::make_unique<UserHomePageState>(backend);
     page.reset();
     backend.lists.last().answer(kAnswer);
     tokens.requests.last().answer("token");
