@@ -3,6 +3,7 @@
 // root, through the engine's C interface as a host drives it.
 #include <mirlo/app_interface.h>
 #include <mirlo/build_config.h>
+#include <mirlo/debug_log_route.h>
 #include <mirlo/sign_in/google_token_storage.h>
 #include <mirlo/engine.h>
 #include <mirlo/plugins/fake_url_launcher.h>
@@ -26,7 +27,9 @@
 
 namespace {
 
-// Standard output (the debug log) of the engine and the application while it lives.
+// Standard output (the debug log) of the engine and the application while it lives. The debug
+// log's route goes in front of the test framework's own handler, which would otherwise take
+// the lines into its report.
 class StandardOutput {
 public:
   StandardOutput() {
@@ -56,6 +59,7 @@ private:
   }
   QTemporaryFile file_;
   int saved_ = -1;
+  mirlo::DebugLogRoute route_;
 };
 
 QQuickItem* findItem(QQuickItem* root, const QString& name) {

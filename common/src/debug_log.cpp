@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mirlo/debug_log.h"
+#include "mirlo/debug_log_route.h"
 
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QString>
 
 #include <cstdio>
+#include <utility>
 
 namespace mirlo {
 namespace {
@@ -16,15 +18,15 @@ std::function<void(const QString&)>& sink() {
   return current;
 }
 
-// The debug log is the logging category "mirlo.debuglog" at the info level. Its lines go to
-// standard output as they are, without the category or any pattern; every other message (the
-// toolkit's, the engine's "mirlo.engine") goes on to the handler that was there before, which
-// writes to standard error.
-QtMessageHandler previousHandler = nullptr;
+// The handler the innermost route found: it takes every message that is not the debug log's.
+QtMessageHandler& found() {
+  static QtMessageHandler handler = nullptr;
+  return handler;
+}
 
 void routeMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (qstrcmp(context.category, lcDebugLog().categoryName()) != 0) {
-    previousHandler(type, context, message);
+    found()(type, context, message);
     return;
   }
   const QByteArray bytes = message.toUtf8() + '\n';
@@ -33,11 +35,8 @@ void routeMessage(QtMsgType type, const QMessageLogContext& context, const QStri
 }
 
 // Installed as the library loads, so that no process that writes the debug log (the
-// application, its engine host, a test) can print its lines before the route is in place.
-[[maybe_unused]] const bool routeInstalled = [] {
-  previousHandler = qInstallMessageHandler(routeMessage);
-  return true;
-}();
+// application with its engine host, a service, a test) prints a line before the route is in.
+const DebugLogRoute processRoute;
 
 }  // namespace
 
@@ -54,5 +53,15 @@ DebugLogCapture::DebugLogCapture(std::function<void(const QString&)> capture)
     : previous_(std::exchange(sink(), std::move(capture))) {}
 
 DebugLogCapture::~DebugLogCapture() { sink() = std::move(previous_); }
+
+DebugLogRoute::DebugLogRoute() : replaced_(qInstallMessageHandler(routeMessage)), outer_(found()) {
+  // A route right in front of another passes on to where that one did.
+  if (replaced_ != routeMessage) found() = replaced_;
+}
+
+DebugLogRoute::~DebugLogRoute() {
+  qInstallMessageHandler(replaced_);
+  found() = outer_;
+}
 
 }  // namespace mirlo

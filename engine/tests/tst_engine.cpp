@@ -16,26 +16,26 @@
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QtTest>
 
-#include <cstdio>
 #include <functional>
-#include <unistd.h>
 
 namespace {
 
-// Runs work with standard error going to a file, and returns what was written.
-QString captureStandardError(const std::function<void()>& work) {
-  QTemporaryFile file;
-  if (!file.open())
-    qFatal("cannot make a temporary file");
-  std::fflush(stderr);
-  const int saved = dup(STDERR_FILENO);
-  dup2(file.handle(), STDERR_FILENO);
+// The engine's messages (the logging category "mirlo.engine") while work runs, one a line;
+// every other message goes on as before.
+QString captureEngineMessages(const std::function<void()>& work) {
+  static QStringList* lines = nullptr;
+  static QtMessageHandler previous = nullptr;
+  QStringList captured;
+  lines = &captured;
+  previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (qstrcmp(context.category, "mirlo.engine") == 0)
+      lines->append(message);
+    else
+      previous(type, context, message);
+  });
   work();
-  std::fflush(stderr);
-  dup2(saved, STDERR_FILENO);
-  close(saved);
-  file.seek(0);
-  return QString::fromUtf8(file.readAll());
+  qInstallMessageHandler(previous);
+  return captured.join(u'\n');
 }
 
 QByteArray testAppLibrary() { return mirlo::testing::testPath("TEST_APP_LIBRARY").toUtf8(); }
@@ -121,7 +121,7 @@ private slots:
     Project project(libraryPath);
     MirloEngineRef engine = reinterpret_cast<MirloEngineRef>(1);
     const QString message =
-        captureStandardError([&] { engine = MirloEngineCreate(&project.description); });
+        captureEngineMessages([&] { engine = MirloEngineCreate(&project.description); });
     QCOMPARE(engine, nullptr);
     QVERIFY2(message.contains(expectedMessage), qPrintable(message));
   }
@@ -149,7 +149,7 @@ private slots:
     QVERIFY(engine);
     MirloViewControllerRef controller = reinterpret_cast<MirloViewControllerRef>(1);
     const QString message =
-        captureStandardError([&] { controller = MirloViewControllerCreate(64, 64, engine); });
+        captureEngineMessages([&] { controller = MirloViewControllerCreate(64, 64, engine); });
     QCOMPARE(controller, nullptr);
     QVERIFY2(message.contains(expectedMessage), qPrintable(message));
   }
@@ -196,7 +196,7 @@ private slots:
     RunningEngine running(project);
     QTRY_COMPARE(running.probe.calls.size(), size_t(2));
     bool mounted = true;
-    const QString message = captureStandardError([&] {
+    const QString message = captureEngineMessages([&] {
       mounted = mirlo::engine::mountRoot(running.engine, QUrl("file:///nonexistent/root.qml"));
     });
     QVERIFY(!mounted);
@@ -228,7 +228,7 @@ private slots:
     mirlo::engine::prepareRoot(running.engine, url);
     bool mounted = false;
     const QString message =
-        captureStandardError([&] { mounted = mirlo::engine::mountRoot(running.engine, url); });
+        captureEngineMessages([&] { mounted = mirlo::engine::mountRoot(running.engine, url); });
     QCOMPARE(mounted, error.isEmpty());
     QQuickItem* root = running.window()->contentItem()->childItems().value(0);
     if (error.isEmpty()) {
