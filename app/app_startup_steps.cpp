@@ -4,8 +4,8 @@
 #include "platform/module_registration.h"
 #include "platform/out.h"
 #include "platform/platform_services.h"
-#include "src/session/firebase_identity.h"
-#include "src/session/session.h"
+#include "session/firebase_identity.h"
+#include "session/session.h"
 #include "theme/theme.h"
 #include "translation/translation_root.h"
 
