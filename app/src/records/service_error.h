@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The one error type of the record and points services as the screens meet it: every failure
 // of an operation, or of reading its answer, is a ServiceError. The kinds below say which, for
-// the debug log and for tests; the screens catch ServiceError and react the same to each.
+// the debug log and for tests; a screen reacts the same to each.
 #pragma once
 
 #include <stdexcept>
