@@ -5,6 +5,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
+#include <QtGui/QImage>
 
 namespace {
 
@@ -56,12 +57,24 @@ QStringList ScreenReader::captureOptions(quint32 window) {
           QStringLiteral("Gray"), QStringLiteral("-resize"), QStringLiteral("%1%").arg(kUpscale * 100)};
 }
 
+QString ScreenReader::lastRead() const {
+  return QDir(pictureFolder_).filePath(QStringLiteral("last-read.png"));
+}
+
 QList<ScreenWord> ScreenReader::read(quint32 window) {
-  const QString picture = QDir(pictureFolder_).filePath(QStringLiteral("last-read.png"));
+  const QString picture = lastRead();
   QDir().mkpath(pictureFolder_);
   if (!run(QStringLiteral("import"), captureOptions(window) << picture))
     return {};
   return readPicture(picture);
+}
+
+bool ScreenReader::unchangedSinceRead(quint32 window) {
+  const QString now = QDir(pictureFolder_).filePath(QStringLiteral("last-compared.png"));
+  if (!run(QStringLiteral("import"), captureOptions(window) << now))
+    return false;
+  const QImage read(lastRead());
+  return !read.isNull() && read == QImage(now);
 }
 
 QList<ScreenWord> ScreenReader::readPicture(const QString& picture) {

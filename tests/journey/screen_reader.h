@@ -23,6 +23,9 @@ public:
 
   // The words on the window now. Empty when the window cannot be captured.
   QList<ScreenWord> read(quint32 window);
+  // Whether the window shows, pixel for pixel, the picture that the last read() read: its words
+  // then stand where they were read, without reading them again.
+  bool unchangedSinceRead(quint32 window);
 
   // ImageMagick's `import` options (the picture's file name follows) that take the window's
   // picture as read() reads it.
@@ -40,5 +43,7 @@ public:
   bool keep(const QString& picture, const QString& name);
 
 private:
+  QString lastRead() const;  // the picture read() read
+
   QString pictureFolder_;
 };

@@ -252,7 +252,9 @@ class JourneyTest : public QObject {
     clock.start();
     QList<ScreenWord> words;
     // The labels' places in the previous reading: a page that slides in shows them at places
-    // that a click would miss, so the screen counts once two readings agree.
+    // that a click would miss, so the screen counts once it stands still: the window unchanged
+    // since the reading that found them all, or two readings that agree on their places (a
+    // blinking cursor changes the pixels, not the places).
     QList<std::optional<QRect>> lastPlaces;
     while (clock.elapsed() < kScreenTimeoutMs && app_.state() == QProcess::Running) {
       words = reader_.read(window_);
@@ -265,6 +267,10 @@ class JourneyTest : public QObject {
       }
       lastPlaces = allShown ? places : QList<std::optional<QRect>>();
       QTest::qWait(allShown ? 100 : 250);
+      if (allShown && reader_.unchangedSinceRead(window_)) {
+        reader_.save(window_, picture);
+        return words;
+      }
     }
     return missed(labels, picture, words);
   }
