@@ -2,8 +2,9 @@
 // The import of a watch's pool swim, pushed over the entry form with the file chosen there:
 // the file's intervals, the lengths of the chosen one with those that cannot be right marked,
 // the corrections (merge, split, stroke, undo), and "Use this swim", which fills the form and
-// goes back to it. A file that cannot be imported shows why. The state decides; this page lays
-// out and binds.
+// goes back to it. A file that cannot be imported shows why. The file is read beside the
+// window: meanwhile the page turns a busy indicator and the back arrow leaves it. The state
+// decides; this page lays out and binds.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -103,6 +104,25 @@ Page {
         Material.foreground: Theme.colors.primary
     }
 
+    // The file is being read.
+    ColumnLayout {
+        objectName: "fitReading"
+        anchors.centerIn: parent
+        spacing: 12
+        visible: fitImport.reading
+
+        BusyIndicator {
+            Layout.alignment: Qt.AlignHCenter
+            running: fitImport.reading
+            Accessible.name: page.texts.fit_reading
+        }
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            color: Theme.colors.onSurfaceVariant
+            text: page.texts.fit_reading
+        }
+    }
+
     // The file cannot be imported: why.
     ColumnLayout {
         objectName: "fitProblem"
@@ -143,7 +163,7 @@ Page {
         columns: width >= 800 ? 2 : 1
         columnSpacing: 24
         rowSpacing: 8
-        visible: fitImport.problem.length === 0
+        visible: !fitImport.reading && fitImport.problem.length === 0
 
         Label {
             objectName: "fitFileLine"

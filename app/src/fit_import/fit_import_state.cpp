@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fit_import/fit_import_state.h"
 
-#include "fit_import/length_doubts.h"
 #include "fit_import/length_edits.h"
 #include "fit_import/swim_fill.h"
 #include "records/formats.h"
@@ -9,7 +8,10 @@
 
 #include <mirlo/debug_log.h>
 
-#include <filesystem>
+#include <QtCore/QPromise>
+#include <QtCore/QThreadPool>
+
+#include <memory>
 #include <utility>
 
 namespace mirlo {
@@ -27,8 +29,15 @@ QString strokeText(IntervalStroke stroke, const Translations& texts) {
 
 QString timeText(qint64 milliseconds) { return changeSecondToMinute(double(hundredthsOf(milliseconds)) / 100); }
 
+// A drill is swum without counting strokes: whether the watch wrote none or 0, there is no count.
+QString strokesText(const SwimLength& length) {
+  if (!length.strokes || (length.stroke == fit::SwimStroke::drill && *length.strokes == 0)) return QStringLiteral("–");
+  return QString::number(*length.strokes);
+}
+
 QString doubtText(LengthDoubts doubts, const Translations& texts) {
   QStringList reasons;
+  if (doubts & LengthDoubt::impossibleTime) reasons << texts.fit_doubt_time();
   if (doubts & LengthDoubt::slower) reasons << texts.fit_doubt_slower();
   if (doubts & LengthDoubt::faster) reasons << texts.fit_doubt_faster();
   if (doubts & LengthDoubt::strokesOff) reasons << texts.fit_doubt_strokes();
@@ -43,6 +52,8 @@ QString problemText(ImportProblem problem, const Translations& texts) {
     case ImportProblem::notFit: return texts.fit_error_not_fit();
     case ImportProblem::damaged: return texts.fit_error_damaged();
     case ImportProblem::truncated: return texts.fit_error_truncated();
+    case ImportProblem::unknownVersion: return texts.fit_error_version();
+    case ImportProblem::tooMany: return texts.fit_error_too_many();
     case ImportProblem::noPoolSwim: return texts.fit_error_no_pool_swim();
     case ImportProblem::yardsPool: return texts.fit_error_yards();
     case ImportProblem::otherPool: break;
@@ -57,85 +68,114 @@ constexpr fit::SwimStroke kSettableStrokes[] = {fit::SwimStroke::freestyle, fit:
 
 }  // namespace
 
-FitImportState::FitImportState(QObject* parent) : QObject(parent) {}
+FitImportState::FitImportState(QObject* parent) : QObject(parent) {
+  connect(&read_, &QFutureWatcherBase::finished, this, [this] {
+    if (read_.future().resultCount() > 0) take(read_.result());
+  });
+}
 
 void FitImportState::setFile(const QUrl& file) {
   file_ = file;
-  const fit::ReadResult read = fit::readPoolSwimFile(std::filesystem::path(file.toLocalFile().toStdU16String()));
-  if (const auto* refusal = std::get_if<fit::Refusal>(&read))
-    debugLog(QStringLiteral("FIT file refused: %1").arg(QString::fromStdString(refusal->message)));
-  const ImportOutcome outcome = importPoolSwim(read);
-  const auto* swim = std::get_if<ImportedSwim>(&outcome);
-  problem_ = swim ? std::nullopt : std::optional(std::get<ImportProblem>(outcome));
-  swim_ = swim ? *swim : ImportedSwim{};
-  // A file of one interval has nothing to choose from.
-  intervalIndex_ = swim_.intervals.size() == 1 ? 0 : -1;
+  // The work happens beside the window, which goes on drawing; a file set again replaces this
+  // one, and the watcher no longer hears of it.
+  auto promise = std::make_shared<QPromise<PreparedSwim>>();
+  read_.setFuture(promise->future());
+  promise->start();
+  QThreadPool::globalInstance()->start([promise, path = file.toLocalFile()] {
+    promise->addResult(prepareSwimFile(path));
+    promise->finish();
+  });
+  swim_ = {};
+  intervalIndex_ = -1;
   undo_.clear();
+  intervals_.clear();
+  lengths_.clear();
+  reading_ = true;
   emit fileChanged();
+  emit readingChanged();
   emit textsChanged();
   emit intervalChanged();
   emit lengthsChanged();
 }
 
-QString FitImportState::problem() const { return problem_ ? problemText(*problem_, currentTexts()) : QString(); }
-
-QString FitImportState::poolText() const {
-  return swim_.poolMetres ? QStringLiteral("%1 m").arg(swim_.poolMetres) : QString();
+void FitImportState::take(PreparedSwim prepared) {
+  if (!prepared.refusal.isEmpty()) debugLog(QStringLiteral("FIT file refused: %1").arg(prepared.refusal));
+  swim_ = std::move(prepared);
+  // A file of one interval has nothing to choose from.
+  intervalIndex_ = swim_.swim.intervals.size() == 1 ? 0 : -1;
+  reading_ = false;
+  showIntervals();
+  showLengths();
+  emit readingChanged();
+  emit textsChanged();
+  emit intervalChanged();
+  emit lengthsChanged();
 }
 
-QVariantList FitImportState::intervals() const {
+QString FitImportState::problem() const {
+  return swim_.problem ? problemText(*swim_.problem, currentTexts()) : QString();
+}
+
+QString FitImportState::poolText() const {
+  QStringList pools;
+  for (const SwimInterval& interval : swim_.swim.intervals)
+    if (const QString pool = QStringLiteral("%1 m").arg(interval.poolMetres); !pools.contains(pool)) pools << pool;
+  return pools.join(QStringLiteral(" / "));
+}
+
+QVariantMap FitImportState::intervalRow(int index) const {
+  const SwimInterval& interval = swim_.swim.intervals[index];
+  const std::vector<LengthDoubts>& doubts = swim_.doubts[index];
+  const bool doubtful = std::any_of(doubts.begin(), doubts.end(), [](LengthDoubts doubt) { return doubt.toInt() != 0; });
+  return {{QStringLiteral("number"), index + 1},
+          {QStringLiteral("date"), interval.localDate.toString(QStringLiteral("yyyy/MM/dd"))},
+          {QStringLiteral("stroke"), strokeText(strokeOf(interval.lengths), currentTexts())},
+          {QStringLiteral("distance"), QStringLiteral("%1m").arg(metresOf(interval.lengths, interval.poolMetres))},
+          {QStringLiteral("time"), timeText(millisecondsOf(interval.lengths))},
+          {QStringLiteral("doubtful"), doubtful}};
+}
+
+void FitImportState::showIntervals() {
+  intervals_.clear();
+  intervals_.reserve(qsizetype(swim_.swim.intervals.size()));
+  for (int index = 0; index < int(swim_.swim.intervals.size()); ++index) intervals_ << intervalRow(index);
+}
+
+void FitImportState::showLengths() {
+  lengths_.clear();
+  const SwimInterval* interval = chosen();
+  if (!interval) return;
   const Translations& texts = currentTexts();
-  QVariantList intervals;
-  int number = 0;
-  for (const SwimInterval& interval : swim_.intervals) {
-    bool doubtful = false;
-    for (LengthDoubts doubts : lengthDoubts(interval.lengths)) doubtful = doubtful || doubts.toInt() != 0;
-    intervals << QVariantMap{
-        {QStringLiteral("number"), ++number},
-        {QStringLiteral("date"), interval.localDate.toString(QStringLiteral("yyyy/MM/dd"))},
-        {QStringLiteral("stroke"), strokeText(strokeOf(interval.lengths), texts)},
-        {QStringLiteral("distance"), QStringLiteral("%1m").arg(metresOf(interval.lengths, swim_.poolMetres))},
-        {QStringLiteral("time"), timeText(millisecondsOf(interval.lengths))},
-        {QStringLiteral("doubtful"), doubtful}};
+  const std::vector<LengthDoubts>& doubts = swim_.doubts[intervalIndex_];
+  lengths_.reserve(qsizetype(interval->lengths.size()));
+  for (std::size_t i = 0; i < interval->lengths.size(); ++i) {
+    const SwimLength& length = interval->lengths[i];
+    lengths_ << QVariantMap{{QStringLiteral("number"), int(i) + 1},
+                            {QStringLiteral("time"), timeText(length.milliseconds)},
+                            {QStringLiteral("strokes"), strokesText(length)},
+                            {QStringLiteral("stroke"), strokeText(strokeOf({length}), texts)},
+                            {QStringLiteral("strokeValue"), length.stroke ? int(*length.stroke) : -1},
+                            {QStringLiteral("doubt"), doubtText(doubts[i], texts)}};
   }
-  return intervals;
 }
 
 void FitImportState::setIntervalIndex(int index) {
-  if (index < -1 || index >= int(swim_.intervals.size()) || index == intervalIndex_) return;
+  if (index < -1 || index >= int(swim_.swim.intervals.size()) || index == intervalIndex_) return;
   intervalIndex_ = index;
+  showLengths();
   emit intervalChanged();
   emit lengthsChanged();
 }
 
 const SwimInterval* FitImportState::chosen() const {
-  return intervalIndex_ >= 0 ? &swim_.intervals[intervalIndex_] : nullptr;
-}
-
-QVariantList FitImportState::lengths() const {
-  const SwimInterval* interval = chosen();
-  if (!interval) return {};
-  const Translations& texts = currentTexts();
-  const std::vector<LengthDoubts> doubts = lengthDoubts(interval->lengths);
-  QVariantList lengths;
-  for (std::size_t i = 0; i < interval->lengths.size(); ++i) {
-    const SwimLength& length = interval->lengths[i];
-    lengths << QVariantMap{
-        {QStringLiteral("number"), int(i) + 1},
-        {QStringLiteral("time"), timeText(length.milliseconds)},
-        {QStringLiteral("strokes"), length.strokes ? QString::number(*length.strokes) : QStringLiteral("–")},
-        {QStringLiteral("stroke"), strokeText(strokeOf({length}), texts)},
-        {QStringLiteral("strokeValue"), length.stroke ? int(*length.stroke) : -1},
-        {QStringLiteral("doubt"), doubtText(doubts[i], texts)}};
-  }
-  return lengths;
+  return intervalIndex_ >= 0 ? &swim_.swim.intervals[intervalIndex_] : nullptr;
 }
 
 QString FitImportState::splitsText() const {
   const SwimInterval* interval = chosen();
   if (!interval) return {};
   QStringList splits;
-  for (const LapRow& lap : fillOf(*interval, swim_.poolMetres, {}).laps) splits << changeSecondToMinute(*lapSeconds(lap));
+  for (const LapRow& lap : fillOf(*interval, {}).laps) splits << changeSecondToMinute(*lapSeconds(lap));
   return splits.join(QStringLiteral("  "));
 }
 
@@ -148,10 +188,18 @@ QVariantList FitImportState::strokeItems() const {
   return items;
 }
 
+void FitImportState::replaceLengths(int index, std::vector<SwimLength> lengths) {
+  swim_.swim.intervals[index].lengths = std::move(lengths);
+  swim_.doubts[index] = lengthDoubts(swim_.swim.intervals[index].lengths);
+  intervals_[index] = intervalRow(index);
+}
+
 void FitImportState::edit(std::vector<SwimLength> after) {
-  SwimInterval& interval = swim_.intervals[intervalIndex_];
-  if (after == interval.lengths) return;
-  undo_.push_back({intervalIndex_, std::exchange(interval.lengths, std::move(after))});
+  const std::vector<SwimLength>& lengths = swim_.swim.intervals[intervalIndex_].lengths;
+  if (after == lengths) return;
+  undo_.push_back({intervalIndex_, lengths});
+  replaceLengths(intervalIndex_, std::move(after));
+  showLengths();
   emit lengthsChanged();
 }
 
@@ -173,11 +221,11 @@ void FitImportState::undo() {
   if (undo_.empty()) return;
   Edit last = std::move(undo_.back());
   undo_.pop_back();
-  swim_.intervals[last.interval].lengths = std::move(last.before);
-  if (intervalIndex_ != last.interval) {
-    intervalIndex_ = last.interval;
-    emit intervalChanged();
-  }
+  replaceLengths(last.interval, std::move(last.before));
+  const bool moved = intervalIndex_ != last.interval;
+  intervalIndex_ = last.interval;
+  showLengths();
+  if (moved) emit intervalChanged();
   emit lengthsChanged();
 }
 
@@ -186,10 +234,12 @@ void FitImportState::use(DataAddPartState* form) const {
   if (!interval || !form) return;
   QStringList offered;
   for (const QVariant& item : form->distanceItems()) offered << item.toMap().value(QStringLiteral("value")).toString();
-  form->fill(fillOf(*interval, swim_.poolMetres, offered));
+  form->fill(fillOf(*interval, offered));
 }
 
 void FitImportState::retranslate() {
+  showIntervals();
+  showLengths();
   emit textsChanged();
   emit lengthsChanged();
 }

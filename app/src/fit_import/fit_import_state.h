@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The import page's state: a watch's FIT file read as a pool swim, its intervals listed (day,
-// stroke, distance, time), the lengths of the chosen one with the ones that cannot be right
-// marked, the swimmer's corrections (merge, split, stroke) with one undo stack for all of
-// them, and the entry form filled from the chosen interval. A file that cannot be imported
-// gives a message instead. Texts are in the current language; retranslate() reads them again.
+// The import page's state: a watch's FIT file read as a pool swim beside the window, its
+// intervals listed (day, stroke, distance, time), the lengths of the chosen one with the ones
+// that cannot be right marked, the swimmer's corrections (merge, split, stroke) with one undo
+// stack for all of them, and the entry form filled from the chosen interval. A file that cannot
+// be imported gives a message instead. Texts are in the current language; retranslate() reads
+// them again.
 #pragma once
 
 #include "entry/data_add_part_state.h"
-#include "fit_import/imported_swim.h"
+#include "fit_import/prepared_swim.h"
 
+#include <QtCore/QFutureWatcher>
 #include <QtCore/QObject>
 #include <QtCore/QUrl>
 #include <QtCore/QVariantList>
@@ -22,12 +24,15 @@ namespace mirlo {
 class FitImportState : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  // Setting it reads the file.
+  // Setting it starts reading the file; a file set while another is read replaces it.
   Q_PROPERTY(QUrl file READ file WRITE setFile NOTIFY fileChanged)
   Q_PROPERTY(QString fileName READ fileName NOTIFY fileChanged)
+  // The file is being read: the lists are empty until it is done.
+  Q_PROPERTY(bool reading READ reading NOTIFY readingChanged)
   // Why the file cannot be imported; empty when it can.
   Q_PROPERTY(QString problem READ problem NOTIFY textsChanged)
-  Q_PROPERTY(QString poolText READ poolText NOTIFY fileChanged)
+  // The pool of the file's intervals ("25 m"; both when it holds swims in each).
+  Q_PROPERTY(QString poolText READ poolText NOTIFY lengthsChanged)
   // One map per interval: "number", "date", "stroke", "distance", "time", "doubtful" (a length
   // of it is marked).
   Q_PROPERTY(QVariantList intervals READ intervals NOTIFY lengthsChanged)
@@ -48,12 +53,13 @@ public:
   QUrl file() const { return file_; }
   void setFile(const QUrl& file);
   QString fileName() const { return file_.fileName(); }
+  bool reading() const { return reading_; }
   QString problem() const;
   QString poolText() const;
-  QVariantList intervals() const;
+  QVariantList intervals() const { return intervals_; }
   int intervalIndex() const { return intervalIndex_; }
   void setIntervalIndex(int index);
-  QVariantList lengths() const;
+  QVariantList lengths() const { return lengths_; }
   QString splitsText() const;
   QVariantList strokeItems() const;
   bool canUndo() const { return !undo_.empty(); }
@@ -72,6 +78,7 @@ public:
 
 signals:
   void fileChanged();
+  void readingChanged();
   void textsChanged();
   void intervalChanged();
   void lengthsChanged();
@@ -82,13 +89,23 @@ private:
     std::vector<SwimLength> before;
   };
   const SwimInterval* chosen() const;
+  void take(PreparedSwim prepared);
+  // The interval's lengths replaced: its marks found again, its row and the lengths shown.
+  void replaceLengths(int interval, std::vector<SwimLength> lengths);
   void edit(std::vector<SwimLength> after);
+  QVariantMap intervalRow(int interval) const;
+  void showIntervals();
+  void showLengths();
 
   QUrl file_;
-  std::optional<ImportProblem> problem_;
-  ImportedSwim swim_;
+  bool reading_ = false;
+  QFutureWatcher<PreparedSwim> read_;
+  PreparedSwim swim_;
   int intervalIndex_ = -1;
   std::vector<Edit> undo_;
+  // What the page shows, made again only when it changes.
+  QVariantList intervals_;
+  QVariantList lengths_;
 };
 
 }  // namespace mirlo

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace mirlo {
 namespace {
@@ -18,7 +19,8 @@ constexpr double kStrokeSlack = 3;
 // The usual length needs a majority: with two lengths, either may be the wrong one.
 constexpr std::size_t kFewestToCompare = 3;
 
-double median(std::vector<double> values) {
+std::optional<double> median(std::vector<double> values) {
+  if (values.size() < kFewestToCompare) return std::nullopt;
   std::sort(values.begin(), values.end());
   const std::size_t middle = values.size() / 2;
   return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
@@ -29,32 +31,45 @@ bool farBelow(double value, double usual) { return value * kFarRatio < usual; }
 
 bool counted(const SwimLength& length) { return length.strokes.value_or(0) > 0; }
 
-// The usual stroke count of a stroke in the interval; none with too few counted lengths of it.
-std::optional<double> usualStrokes(const std::vector<SwimLength>& lengths, std::optional<fit::SwimStroke> stroke) {
-  std::vector<double> counts;
+// No length is swum in no time, and a day is where a damaged time was cut.
+bool impossible(const SwimLength& length) {
+  return length.milliseconds <= 0 || length.milliseconds >= kLongestLengthMilliseconds;
+}
+
+// The usual stroke count of each stroke in the interval, from its counted lengths; none for a
+// stroke with too few of them.
+std::map<std::optional<fit::SwimStroke>, std::optional<double>> usualStrokes(const std::vector<SwimLength>& lengths) {
+  std::map<std::optional<fit::SwimStroke>, std::vector<double>> counts;
   for (const SwimLength& length : lengths)
-    if (counted(length) && length.stroke == stroke) counts.push_back(*length.strokes);
-  if (counts.size() < kFewestToCompare) return std::nullopt;
-  return median(counts);
+    if (counted(length)) counts[length.stroke].push_back(*length.strokes);
+  std::map<std::optional<fit::SwimStroke>, std::optional<double>> usual;
+  for (auto& [stroke, ofStroke] : counts) usual[stroke] = median(std::move(ofStroke));
+  return usual;
 }
 
 }  // namespace
 
 std::vector<LengthDoubts> lengthDoubts(const std::vector<SwimLength>& lengths) {
   std::vector<double> times;
+  times.reserve(lengths.size());
   for (const SwimLength& length : lengths) times.push_back(double(length.milliseconds));
-  const bool timesCompared = times.size() >= kFewestToCompare;
-  const double usualTime = timesCompared ? median(times) : 0;
+  const std::optional<double> usualTime = median(std::move(times));
+  const auto usualStrokesOf = usualStrokes(lengths);
   std::vector<LengthDoubts> doubts;
+  doubts.reserve(lengths.size());
   for (const SwimLength& length : lengths) {
     LengthDoubts doubt;
-    if (timesCompared && farAbove(double(length.milliseconds), usualTime)) doubt |= LengthDoubt::slower;
-    if (timesCompared && farBelow(double(length.milliseconds), usualTime)) doubt |= LengthDoubt::faster;
+    // An impossible time says more than a comparison with the others would.
+    if (impossible(length)) doubt |= LengthDoubt::impossibleTime;
+    else if (usualTime && farAbove(double(length.milliseconds), *usualTime)) doubt |= LengthDoubt::slower;
+    else if (usualTime && farBelow(double(length.milliseconds), *usualTime)) doubt |= LengthDoubt::faster;
     if (!counted(length) && length.stroke != fit::SwimStroke::drill) doubt |= LengthDoubt::noStrokes;
-    const std::optional<double> usual = usualStrokes(lengths, length.stroke);
-    if (counted(length) && usual && std::abs(*length.strokes - *usual) >= kStrokeSlack &&
-        (farAbove(*length.strokes, *usual) || farBelow(*length.strokes, *usual)))
-      doubt |= LengthDoubt::strokesOff;
+    if (counted(length)) {
+      const std::optional<double> usual = usualStrokesOf.at(length.stroke);
+      if (usual && std::abs(*length.strokes - *usual) >= kStrokeSlack &&
+          (farAbove(*length.strokes, *usual) || farBelow(*length.strokes, *usual)))
+        doubt |= LengthDoubt::strokesOff;
+    }
     doubts.push_back(doubt);
   }
   return doubts;

@@ -75,7 +75,8 @@ qint64 millisecondsOf(const std::vector<SwimLength>& lengths) {
 
 qint64 hundredthsOf(qint64 milliseconds) { return (milliseconds + 5) / 10; }
 
-EntryFill fillOf(const SwimInterval& interval, int poolMetres, const QStringList& offeredDistances) {
+EntryFill fillOf(const SwimInterval& interval, const QStringList& offeredDistances) {
+  const int poolMetres = interval.poolMetres;
   EntryFill fill;
   fill.date = interval.localDate;
   fill.style = styleCodeOf(strokeOf(interval.lengths));

@@ -28,6 +28,6 @@ qint64 hundredthsOf(qint64 milliseconds);
 // The date, the stroke and the distance when the form offers them (offeredDistances: its
 // entries, "100m"), and the elapsed time at every 50 m: after every two lengths of a 25 m pool,
 // every length of a 50 m pool.
-EntryFill fillOf(const SwimInterval& interval, int poolMetres, const QStringList& offeredDistances);
+EntryFill fillOf(const SwimInterval& interval, const QStringList& offeredDistances);
 
 }  // namespace mirlo

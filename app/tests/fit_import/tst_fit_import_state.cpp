@@ -11,12 +11,16 @@
 #include <mirlo/translations/locale_settings.h>
 #include <mirlo/testing/test_path.h>
 
+#include <QtCore/QDateTime>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
 #include <algorithm>
+#include <memory>
 
 using namespace mirlo;
+
+Q_DECLARE_METATYPE(std::shared_ptr<mirlo::fit::PoolSwim>)
 
 namespace {
 
@@ -39,12 +43,13 @@ QStringList intervalsOf(const FitImportState& state) {
 }
 
 // "time strokes stroke" of each length of the chosen interval, then its marks after a "!":
-// slower, faster, strokes (far from the usual), none (no strokes).
+// slower, faster, strokes (far from the usual), none (no strokes), time (one no length takes).
 QStringList lengthsOf(const FitImportState& state) {
   const QList<std::pair<QString, QString>> marks{{texts().fit_doubt_slower(), "slower"},
                                                  {texts().fit_doubt_faster(), "faster"},
                                                  {texts().fit_doubt_strokes(), "strokes"},
-                                                 {texts().fit_doubt_no_strokes(), "none"}};
+                                                 {texts().fit_doubt_no_strokes(), "none"},
+                                                 {texts().fit_doubt_time(), "time"}};
   QStringList lengths;
   for (const QVariant& item : state.lengths()) {
     const QVariantMap length = item.toMap();
@@ -81,6 +86,13 @@ void correct(FitImportState& state, const QStringList& steps) {
   }
 }
 
+// Sets the file and waits until it is read, as the page does.
+void load(FitImportState& state, const QUrl& file) {
+  state.setFile(file);
+  QVERIFY(state.reading());
+  QTRY_VERIFY(!state.reading());
+}
+
 QString gridRow(const DataAddPartState& form, int lap) {
   QStringList parts;
   for (int part = 0; part < 3; ++part) parts << form.lapText(lap, part);
@@ -94,16 +106,47 @@ QStringList filledRows(const DataAddPartState& form) {
   return rows;
 }
 
+QUrl written(const QTemporaryDir& folder, const QString& name, const std::vector<std::uint8_t>& bytes) {
+  QFile file(folder.filePath(name));
+  if (!file.open(QIODevice::WriteOnly)) return {};
+  file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+  return QUrl::fromLocalFile(file.fileName());
+}
+
 // A fixture as our test writer writes it after a change of its swim.
 QUrl changedFixture(const QTemporaryDir& folder, const QString& name, const std::function<void(fit::PoolSwim&)>& change) {
   const fit::ReadResult read = fit::readPoolSwimFile(QString(kFixtures + u'/' + name).toStdString());
   fit::PoolSwim swim = std::get<fit::PoolSwim>(read);
   change(swim);
-  const std::vector<std::uint8_t> bytes = fit::test::writePoolSwim(swim, {});
-  QFile file(folder.filePath(name));
-  if (!file.open(QIODevice::WriteOnly)) return {};
-  file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-  return QUrl::fromLocalFile(file.fileName());
+  return written(folder, name, fit::test::writePoolSwim(swim, {}));
+}
+
+// 2024-05-13 09:00 UTC.
+constexpr std::uint32_t kMorning = 1'084'525'200;
+
+fit::Session poolSession(double metres, std::uint32_t from = kMorning, std::uint32_t to = kMorning + 3600) {
+  return {.timestamp = fit::FitTime{to},
+          .startTime = fit::FitTime{from},
+          .sport = fit::Sport::swimming,
+          .subSport = fit::SubSport::lapSwimming,
+          .poolLength = metres,
+          .poolLengthUnit = fit::DisplayMeasure::metric};
+}
+
+// Lengths of 25 s freestyle with 15 strokes, starting every 25 s from start.
+std::vector<fit::Length> freestyle(int count, std::uint32_t start) {
+  std::vector<fit::Length> lengths;
+  for (int i = 0; i < count; ++i)
+    lengths.push_back({.startTime = fit::FitTime{start + 25 * std::uint32_t(i)},
+                       .totalElapsedTime = 25,
+                       .lengthType = fit::LengthType::active,
+                       .swimStroke = fit::SwimStroke::freestyle,
+                       .totalStrokes = 15});
+  return lengths;
+}
+
+fit::Lap runningLap(std::uint32_t from, std::uint32_t to) {
+  return {.timestamp = fit::FitTime{to}, .startTime = fit::FitTime{from}};
 }
 
 }  // namespace
@@ -148,13 +191,113 @@ private slots:
     QFETCH(QString, pool);
     QFETCH(QStringList, intervals);
     FitImportState state;
-    state.setFile(fixture(file));
+    load(state, fixture(file));
     QCOMPARE(state.problem(), QString());
     QCOMPARE(state.fileName(), file);
     QCOMPARE(state.poolText(), pool);
     QCOMPARE(intervalsOf(state), intervals);
     // A file of one interval shows its lengths at once.
     QCOMPARE(state.intervalIndex(), intervals.size() == 1 ? 0 : -1);
+  }
+
+  // Files shaped oddly, or to cost the most: every length in one interval at most, each
+  // interval in its own session's pool, a day only where the file gives one. "lengths" are
+  // those of the first interval.
+  void oddFiles_data() {
+    QTest::addColumn<std::shared_ptr<fit::PoolSwim>>("swim");
+    QTest::addColumn<QString>("pool");
+    QTest::addColumn<QStringList>("intervals");
+    QTest::addColumn<QStringList>("lengths");
+    const auto swimOf = [](std::vector<fit::Session> sessions, std::vector<fit::Lap> laps, std::vector<fit::Length> lengths) {
+      return std::make_shared<fit::PoolSwim>(
+          fit::PoolSwim{.sessions = std::move(sessions), .laps = std::move(laps), .lengths = std::move(lengths)});
+    };
+    const QStringList fourLengths(4, "25\"00 15 Freestyle");
+
+    std::vector<fit::Lap> sameLengths(300, fit::Lap{.startTime = fit::FitTime{kMorning}, .firstLengthIndex = 0, .numLengths = 4});
+    QTest::newRow("300 laps naming the same four lengths")
+        << swimOf({poolSession(25)}, sameLengths, freestyle(4, kMorning)) << "25 m"
+        << QStringList{"2024/05/13 Freestyle 100m 1'40\"00"} << fourLengths;
+
+    std::vector<fit::Length> sixLengths = freestyle(6, kMorning);
+    QTest::newRow("laps overlapping in time: each ends where the next starts")
+        << swimOf({poolSession(25)}, {runningLap(kMorning, kMorning + 100), runningLap(kMorning + 50, kMorning + 150)},
+                  sixLengths)
+        << "25 m" << QStringList{"2024/05/13 Freestyle 50m 50\"00", "2024/05/13 Freestyle 100m 1'40\"00"}
+        << QStringList(2, "25\"00 15 Freestyle");
+
+    std::vector<fit::Length> twoPools = freestyle(4, kMorning);
+    for (const fit::Length& length : freestyle(2, kMorning + 2000)) twoPools.push_back(length);
+    QTest::newRow("two sessions, each with its pool")
+        << swimOf({poolSession(25, kMorning, kMorning + 1000), poolSession(50, kMorning + 2000, kMorning + 3000)},
+                  {runningLap(kMorning, kMorning + 100), runningLap(kMorning + 2000, kMorning + 2050)}, twoPools)
+        << "25 m / 50 m" << QStringList{"2024/05/13 Freestyle 100m 1'40\"00", "2024/05/13 Freestyle 100m 50\"00"}
+        << fourLengths;
+
+    QTest::newRow("times counted from the device's start: no day")
+        << swimOf({poolSession(25, 1000, 5000)}, {runningLap(1000, 1100)}, freestyle(4, 1000)) << "25 m"
+        << QStringList{" Freestyle 100m 1'40\"00"} << fourLengths;
+
+    std::vector<fit::Length> impossible = freestyle(4, kMorning);
+    impossible[1].totalElapsedTime = 0;
+    impossible[2].totalElapsedTime = 100'000;  // more than a day: kept at a day
+    impossible[3].swimStroke = fit::SwimStroke::drill;
+    impossible[3].totalStrokes = 0;
+    QTest::newRow("no time, a day, a drill's count of 0")
+        << swimOf({poolSession(25)}, {runningLap(kMorning, kMorning + 100)}, impossible) << "25 m"
+        << QStringList{"2024/05/13 Mixed 100m 1440'50\"00 ?"}
+        << QStringList{"25\"00 15 Freestyle", "00\"00 15 Freestyle ! time", "1440'00\"00 15 Freestyle ! time",
+                       "25\"00 – Drill"};
+  }
+
+  void oddFiles() {
+    QFETCH(std::shared_ptr<fit::PoolSwim>, swim);
+    QFETCH(QString, pool);
+    QFETCH(QStringList, intervals);
+    QFETCH(QStringList, lengths);
+    FitImportState state;
+    load(state, written(folder_, "odd.fit", fit::test::writePoolSwim(*swim, {})));
+    QCOMPARE(state.problem(), QString());
+    QCOMPARE(state.poolText(), pool);
+    QCOMPARE(intervalsOf(state), intervals);
+    state.setIntervalIndex(0);
+    QCOMPARE(lengthsOf(state), lengths);
+  }
+
+  // The day where the swim took place comes from the file's offset only when some place on
+  // Earth has it; otherwise from the computer's zone. Without a day the form keeps its own.
+  void theDayOfASwim_data() {
+    QTest::addColumn<std::int64_t>("offset");  // local time minus UTC in the file, s
+    QTest::addColumn<std::uint32_t>("start");
+    QTest::addColumn<QString>("date");
+    const auto computers = [](std::uint32_t start) {
+      return QDateTime::fromSecsSinceEpoch(fit::FitTime{start}.utc().time_since_epoch().count(), Qt::LocalTime)
+          .date()
+          .toString("yyyy/MM/dd");
+    };
+    QTest::newRow("Tokyo") << std::int64_t{9 * 3600} << kMorning + 10 * 3600 << "2024/05/14";
+    QTest::newRow("Kiritimati, +14 h") << std::int64_t{14 * 3600} << kMorning + 10 * 3600 << "2024/05/14";
+    QTest::newRow("+15 h: the computer's zone") << std::int64_t{15 * 3600} << kMorning << computers(kMorning);
+    QTest::newRow("-15 h: the computer's zone") << std::int64_t{-15 * 3600} << kMorning << computers(kMorning);
+    QTest::newRow("time since the device started: the form's day") << std::int64_t{0} << std::uint32_t{1000} << "2024/01/02";
+  }
+
+  void theDayOfASwim() {
+    QFETCH(std::int64_t, offset);
+    QFETCH(std::uint32_t, start);
+    QFETCH(QString, date);
+    fit::PoolSwim swim{.sessions = {poolSession(25, start, start + 3600)},
+                       .laps = {runningLap(start, start + 100)},
+                       .lengths = freestyle(2, start),
+                       .activity = fit::Activity{.timestamp = fit::FitTime{start + 3600},
+                                                 .localTimestamp = std::uint32_t(start + 3600 + offset)}};
+    test::StandInIdentity::attach(true, tokens_.source());
+    DataAddPartState form(backend_);
+    form.pickDate(2024, 1, 2);
+    FitImportState state;
+    load(state, written(folder_, "day.fit", fit::test::writePoolSwim(swim, {})));
+    state.use(&form);
+    QCOMPARE(form.dateText(), date);
   }
 
   // What the reader refuses, and what the import cannot take, each with its message.
@@ -194,8 +337,9 @@ private slots:
     QFETCH(QUrl, file);
     QFETCH(QString, message);
     FitImportState state;
+    // Chosen while another file is read: the other one's swim never shows.
     state.setFile(fixture("race_50m_200_free.fit"));
-    state.setFile(file);
+    load(state, file);
     QCOMPARE(state.problem(), message);
     QVERIFY(!message.isEmpty());
     QCOMPARE(state.intervals(), QVariantList());
@@ -259,7 +403,7 @@ private slots:
     QFETCH(QStringList, steps);
     QFETCH(QStringList, lengths);
     FitImportState state;
-    state.setFile(fixture(file));
+    load(state, fixture(file));
     correct(state, steps);
     QCOMPARE(lengthsOf(state), lengths);
   }
@@ -268,7 +412,7 @@ private slots:
   // it was made in, which is chosen again.
   void undoStepsBackAcrossIntervals() {
     FitImportState state;
-    state.setFile(fixture("practice_25m_8x100_missed_turn.fit"));
+    load(state, fixture("practice_25m_8x100_missed_turn.fit"));
     QVERIFY(!state.canUndo());
     correct(state, {"interval 3"});
     const QStringList third = lengthsOf(state);
@@ -356,7 +500,7 @@ private slots:
     QVERIFY(form.invalidFields()[0]);
     QSignalSpy filled(&form, &DataAddPartState::lapGridFilled);
     FitImportState state;
-    state.setFile(fixture(file));
+    load(state, fixture(file));
     correct(state, steps);
     state.use(&form);
     QCOMPARE(filled.size(), 1);
@@ -380,7 +524,7 @@ private slots:
     test::StandInIdentity::attach(true, tokens_.source());
     DataAddPartState form(backend_);
     FitImportState state;
-    state.setFile(fixture("practice_25m_8x100_missed_turn.fit"));
+    load(state, fixture("practice_25m_8x100_missed_turn.fit"));
     correct(state, {"interval 3", "stroke 1 drill"});
     state.use(&form);
     QVERIFY(form.strokeLeft() && form.distanceLeft());

@@ -60,6 +60,8 @@ class FitImportUiTest : public QObject {
     QTRY_VERIFY(!dialog()->property("visible").toBool());
     QTRY_VERIFY(test::findItem(root(), "fitImportPage"));
     waitForStack();
+    QTRY_VERIFY(!importState()->property("reading").toBool());
+    QVERIFY(!find(root(), "fitReading")->isVisible());
   }
 
   void importWithTheButton(const QString& name) {
