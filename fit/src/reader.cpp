@@ -58,9 +58,13 @@ ReadResult readPoolSwim(std::span<const std::uint8_t> bytes) {
   if (littleEndian(bytes.last(kCrcSize)) != crc16(bytes.first(fileSize - kCrcSize)))
     return Refusal{Reason::fileChecksum, "the FIT file is damaged: its checksum does not match its contents"};
   PoolSwim swim;
-  const auto problem = readRecords(bytes.subspan(headerSize, dataSize), headerSize,
-                                   [&swim](const DataMessage& message) { addMessage(message, swim); });
+  std::optional<Refusal> tooMany;
+  const auto problem = readRecords(bytes.subspan(headerSize, dataSize), headerSize, [&](const DataMessage& message) {
+    if (auto why = addMessage(message, swim)) tooMany = Refusal{Reason::tooManyMessages, *why};
+    return !tooMany;
+  });
   if (problem) return Refusal{Reason::malformed, "the FIT file cannot be read: " + *problem};
+  if (tooMany) return *tooMany;
   return swim;
 }
 

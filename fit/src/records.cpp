@@ -64,16 +64,13 @@ std::optional<std::string> readDefinition(std::uint8_t header, std::span<const s
   const std::size_t fieldCount = records[pos + 4];
   pos += 5;
   if (left() < 3 * fieldCount) return cut;
-  definition.fields.clear();
-  definition.size = 0;
   for (std::size_t i = 0; i < fieldCount; ++i, pos += 3) {
     const FieldDefinition field{records[pos], records[pos + 1], static_cast<std::uint8_t>(records[pos + 2] & 0x1F),
                                 definition.size};
     if (field.baseType >= kBaseTypes.size())
       return "a definition message" + where + " gives field " + std::to_string(field.number) +
              " an unknown base type " + std::to_string(field.baseType);
-    definition.fields.push_back(field);
-    definition.size += field.size;
+    definition.add(field);
   }
   if (!(header & kDeveloperData)) return std::nullopt;
   // Developer fields are only skipped: their sizes count, their meaning is the developer's.
@@ -86,10 +83,18 @@ std::optional<std::string> readDefinition(std::uint8_t header, std::span<const s
 
 }  // namespace
 
+void MessageDefinition::add(const FieldDefinition& field) {
+  fields.push_back(field);
+  size += field.size;
+  place_[field.number] = static_cast<std::uint8_t>(fields.size());
+}
+
+const FieldDefinition* MessageDefinition::field(std::uint8_t number) const {
+  return place_[number] == 0 ? nullptr : &fields[place_[number] - 1];
+}
+
 std::optional<std::int64_t> DataMessage::integer(std::uint8_t number) const {
-  const FieldDefinition* field = nullptr;
-  for (const FieldDefinition& candidate : definition_.fields)
-    if (candidate.number == number) field = &candidate;  // the last one, as the maker's decoder keeps
+  const FieldDefinition* field = definition_.field(number);
   if (!field) return std::nullopt;
   const BaseType& type = kBaseTypes[field->baseType];
   if (!type.integer || field->size == 0 || field->size % type.size != 0) return std::nullopt;
@@ -110,7 +115,7 @@ std::optional<std::uint32_t> DataMessage::timestamp() const {
 }
 
 std::optional<std::string> readRecords(std::span<const std::uint8_t> records, std::size_t fileOffset,
-                                       const std::function<void(const DataMessage&)>& onMessage) {
+                                       const std::function<bool(const DataMessage&)>& onMessage) {
   std::array<std::optional<MessageDefinition>, 16> definitions;
   std::optional<std::uint32_t> lastTime;
   std::size_t pos = 0;
@@ -140,7 +145,7 @@ std::optional<std::string> readRecords(std::span<const std::uint8_t> records, st
     const DataMessage message(definition, records.subspan(pos, definition.size), headerTime);
     pos += definition.size;
     if (const auto time = message.timestamp()) lastTime = time;
-    onMessage(message);
+    if (!onMessage(message)) break;
   }
   return std::nullopt;
 }

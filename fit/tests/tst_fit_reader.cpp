@@ -20,6 +20,7 @@ using mirlo::fit::test::FitWriter;
 using mirlo::fit::test::WriteOptions;
 
 Q_DECLARE_METATYPE(Bytes)
+Q_DECLARE_METATYPE(PoolSwim)
 Q_DECLARE_METATYPE(Reason)
 Q_DECLARE_METATYPE(WriteOptions)
 Q_DECLARE_METATYPE(std::optional<Activity>)
@@ -49,6 +50,7 @@ Bytes records(const std::function<void(FitWriter&)>& write) {
   write(writer);
   return writer.file();
 }
+
 
 PoolSwim swimOf(const ReadResult& read) {
   if (const auto* refusal = std::get_if<Refusal>(&read)) qFatal("refused: %s", refusal->message.c_str());
@@ -112,6 +114,69 @@ private slots:
                                        << Reason::malformed;
     QTest::newRow("unknown byte order") << records([](FitWriter& fit) { fit.raw({0x40, 0, 2, 101, 0, 0}); })
                                         << Reason::malformed;
+  }
+
+  // A file of one more session, lap or length message than its cap is refused, and its reading
+  // stops there: a record after it that cannot be read is never reached.
+  void caps_data() {
+    QTest::addColumn<quint16>("global");
+    QTest::addColumn<int>("cap");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("sessions") << quint16{18} << static_cast<int>(kMaxSessions) << "session";
+    QTest::newRow("laps") << quint16{19} << static_cast<int>(kMaxLaps) << "lap";
+    QTest::newRow("lengths") << quint16{101} << static_cast<int>(kMaxLengths) << "length";
+  }
+
+  void caps() {
+    QFETCH(quint16, global);
+    QFETCH(int, cap);
+    QFETCH(QString, kind);
+    const auto file = [global](int messages, std::initializer_list<std::uint8_t> after) {
+      return records([&](FitWriter& fit) {
+        fit.define(0, global, {});
+        for (int i = 0; i < messages; ++i) fit.data(0, {});
+        fit.raw(after);
+      });
+    };
+    const ReadResult atCap = readPoolSwim(file(cap, {}));
+    QVERIFY2(std::holds_alternative<PoolSwim>(atCap), why(atCap).c_str());
+    const PoolSwim& swim = std::get<PoolSwim>(atCap);
+    QCOMPARE(swim.sessions.size() + swim.laps.size() + swim.lengths.size(), static_cast<std::size_t>(cap));
+    const ReadResult past = readPoolSwim(file(cap + 1, {0x0F}));
+    QVERIFY(std::holds_alternative<Refusal>(past));
+    const Refusal& refusal = std::get<Refusal>(past);
+    QCOMPARE(refusal.reason, Reason::tooManyMessages);
+    const QString message = QString::fromStdString(refusal.message);
+    QVERIFY2(message.contains(QString::number(cap)) && message.contains(kind + " messages"), qPrintable(message));
+  }
+
+  // Files our writer makes byte by byte, and the swim each must read as.
+  void reads_data() {
+    using namespace mirlo::fit::test;
+    QTest::addColumn<Bytes>("bytes");
+    QTest::addColumn<PoolSwim>("swim");
+    const PoolSwim twelveStrokes{.lengths = {Length{.totalStrokes = 12}}};
+    QTest::newRow("two fields of one number: the last") << records([](FitWriter& fit) {
+      fit.define(0, 101, {{5, 2, kUint16}, {5, 2, kUint16}});
+      fit.data(0, {7, 12});
+    }) << twelveStrokes;
+    QTest::newRow("the last field of a number is text") << records([](FitWriter& fit) {
+      fit.define(0, 101, {{5, 2, kUint16}, {5, 1, kString}});
+      fit.data(0, {12, 'x'});
+    }) << PoolSwim{.lengths = {Length{}}};
+    QTest::newRow("a type defined anew has only its new fields") << records([](FitWriter& fit) {
+      fit.define(0, 101, {{5, 2, kUint16}});
+      fit.define(0, 101, {{7, 1, kEnum}});
+      fit.data(0, {3});
+    }) << PoolSwim{.lengths = {Length{.swimStroke = SwimStroke::butterfly}}};
+  }
+
+  void reads() {
+    QFETCH(Bytes, bytes);
+    QFETCH(PoolSwim, swim);
+    const ReadResult read = readPoolSwim(bytes);
+    QVERIFY2(std::holds_alternative<PoolSwim>(read), why(read).c_str());
+    QVERIFY(std::get<PoolSwim>(read) == swim);
   }
 
   void refusals() {

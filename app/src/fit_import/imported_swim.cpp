@@ -20,7 +20,8 @@ ImportProblem problemOf(Reason reason) {
     case Reason::headerChecksum:
     case Reason::trailingData:
     case Reason::fileChecksum:
-    case Reason::malformed: break;
+    case Reason::malformed:
+    case Reason::tooManyMessages: break;
   }
   return ImportProblem::damaged;
 }

@@ -11,7 +11,9 @@
 namespace mirlo::fit::test {
 
 // Base type bytes as a definition holds them (bit 7: the type has a byte order).
-enum BaseTypeByte : std::uint8_t { kEnum = 0x00, kUint8 = 0x02, kUint16 = 0x84, kUint32 = 0x86, kUint32z = 0x8C };
+enum BaseTypeByte : std::uint8_t {
+  kEnum = 0x00, kUint8 = 0x02, kString = 0x07, kUint16 = 0x84, kUint32 = 0x86, kUint32z = 0x8C
+};
 
 struct FieldSpec {
   std::uint8_t number;

@@ -18,6 +18,14 @@ namespace mirlo::fit {
 // this is no pool swim (a video picked by mistake), and is not read into memory at all.
 inline constexpr std::uintmax_t kMaxFileSize = 16 * 1024 * 1024;
 
+// The most messages of each kind a file may have. A day of pool swimming is a few thousand
+// lengths in some hundreds of laps and a session or a few; a file within kMaxFileSize can hold
+// millions of one-byte messages, made to fill memory, and its reading stops at the first
+// message past a cap.
+inline constexpr std::size_t kMaxSessions = 100;
+inline constexpr std::size_t kMaxLaps = 10000;
+inline constexpr std::size_t kMaxLengths = 30000;
+
 struct Refusal {
   enum class Reason {
     unreadable,      // the file cannot be opened or read
@@ -28,6 +36,7 @@ struct Refusal {
     trailingData,    // bytes after the file's CRC
     fileChecksum,    // the file's CRC does not match its contents
     malformed,       // the records inside cannot be read as FIT
+    tooManyMessages, // more session, lap or length messages than their cap above
   };
   Reason reason;
   std::string message;
