@@ -45,12 +45,29 @@ Bytes flipped(Bytes bytes, std::size_t at) {
   return bytes;
 }
 
-Bytes records(const std::function<void(FitWriter&)>& write) {
+Bytes records(const std::function<void(FitWriter&)>& write, FitWriter::Header header = {}) {
   FitWriter writer;
   write(writer);
-  return writer.file();
+  return writer.file(header);
 }
 
+Bytes noRecords(FitWriter::Header header) { return FitWriter{}.file(header); }
+
+Bytes chained(Bytes first, const Bytes& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+// A record at `last`, then a length under a compressed-timestamp header.
+Bytes compressedLengthAfter(std::uint32_t last, std::uint8_t offset) {
+  using mirlo::fit::test::kUint32;
+  return records([&](FitWriter& fit) {
+    fit.define(0, 20, {{253, 4, kUint32}});
+    fit.data(0, {last});
+    fit.define(1, 101, {});
+    fit.compressedData(1, offset, {});
+  });
+}
 
 PoolSwim swimOf(const ReadResult& read) {
   if (const auto* refusal = std::get_if<Refusal>(&read)) qFatal("refused: %s", refusal->message.c_str());
@@ -114,6 +131,45 @@ private slots:
                                        << Reason::malformed;
     QTest::newRow("unknown byte order") << records([](FitWriter& fit) { fit.raw({0x40, 0, 2, 101, 0, 0}); })
                                         << Reason::malformed;
+
+    Bytes shortHeader = race;
+    shortHeader[0] = 11;
+    QTest::newRow("an 11-byte header") << shortHeader << Reason::notFit;
+    for (const std::uint8_t version : {0x30, 0xF1})
+      QTest::addRow("protocol version %d.%d", version >> 4, version & 0x0F)
+          << noRecords({.protocolVersion = version}) << Reason::unknownVersion;
+
+    // A second FIT file after the first, damaged as a first may be.
+    const Bytes drill = fixture("drill_25m.fit");
+    QTest::newRow("second file's header CRC wrong") << chained(race, flipped(drill, 12)) << Reason::headerChecksum;
+    QTest::newRow("second file's CRC wrong") << chained(race, flipped(drill, drill.size() - 1)) << Reason::fileChecksum;
+    QTest::newRow("second file cut short") << chained(race, Bytes(drill.begin(), drill.end() - 1)) << Reason::truncated;
+    QTest::newRow("second file of version 3.0") << chained(race, noRecords({.protocolVersion = 0x30}))
+                                                << Reason::unknownVersion;
+    QTest::newRow("second file's data of a type the first defined") << chained(records([](FitWriter& fit) {
+      fit.define(0, 101, {{5, 2, kUint16}});
+    }), records([](FitWriter& fit) { fit.raw({0x00, 0x10, 0x00}); })) << Reason::malformed;
+    QTest::newRow("a byte after the second file") << chained(chained(race, drill), {0}) << Reason::trailingData;
+  }
+
+  // Refusals in a second file name the byte of the whole file.
+  void refusalNamesItsByte_data() {
+    QTest::addColumn<Bytes>("bytes");
+    QTest::addColumn<QString>("mentioned");
+    const Bytes race = fixture("race_50m_200_free.fit");
+    const QString second = QString::number(race.size());
+    QTest::newRow("second file's records") << chained(race, records([](FitWriter& fit) { fit.raw({0x03}); }))
+                                           << QStringLiteral("a data message at byte %1 ").arg(race.size() + 14);
+    QTest::newRow("second file's header") << chained(race, noRecords({.protocolVersion = 0x30}))
+                                          << "the FIT file at byte " + second + " is of FIT protocol version 3.0";
+    QTest::newRow("bytes after the files") << chained(race, {0, 0, 0}) << "3 bytes from byte " + second + " ";
+  }
+
+  void refusalNamesItsByte() {
+    QFETCH(Bytes, bytes);
+    QFETCH(QString, mentioned);
+    const std::string message = why(readPoolSwim(bytes));
+    QVERIFY2(QString::fromStdString(message).contains(mentioned), message.c_str());
   }
 
   // A file of one more session, lap or length message than its cap is refused, and its reading
@@ -155,7 +211,20 @@ private slots:
     using namespace mirlo::fit::test;
     QTest::addColumn<Bytes>("bytes");
     QTest::addColumn<PoolSwim>("swim");
+    const auto strokes = [](std::uint64_t count) {
+      return [count](FitWriter& fit) {
+        fit.define(0, 101, {{5, 2, kUint16}});
+        fit.data(0, {count});
+      };
+    };
     const PoolSwim twelveStrokes{.lengths = {Length{.totalStrokes = 12}}};
+
+    for (const std::uint8_t extra : {1, 241})
+      QTest::addRow("a %d-byte header", 14 + extra) << records(strokes(12), {.extraBytes = extra}) << twelveStrokes;
+    QTest::newRow("protocol version 1.0") << records(strokes(12), {.protocolVersion = 0x10}) << twelveStrokes;
+    QTest::newRow("protocol version byte 0x02, as the maker's JavaScript encoder writes")
+        << records(strokes(12), {.protocolVersion = 0x02}) << twelveStrokes;
+
     QTest::newRow("two fields of one number: the last") << records([](FitWriter& fit) {
       fit.define(0, 101, {{5, 2, kUint16}, {5, 2, kUint16}});
       fit.data(0, {7, 12});
@@ -169,6 +238,28 @@ private slots:
       fit.define(0, 101, {{7, 1, kEnum}});
       fit.data(0, {3});
     }) << PoolSwim{.lengths = {Length{.swimStroke = SwimStroke::butterfly}}};
+
+    const auto withProduct = [](std::uint64_t product) {
+      return records([product](FitWriter& fit) {
+        fit.define(0, 0, {{2, 2, kUint16}});
+        fit.data(0, {product});
+        fit.define(1, 101, {{5, 2, kUint16}});
+        fit.data(1, {product + 10});
+        fit.define(2, 34, {{1, 2, kUint16}});
+        fit.data(2, {product});
+      });
+    };
+    QTest::newRow("two chained files: file_id and activity of the first")
+        << chained(withProduct(1), withProduct(2))
+        << PoolSwim{.file = FileInfo{.product = 1},
+                    .lengths = {Length{.totalStrokes = 11}, Length{.totalStrokes = 12}},
+                    .activity = Activity{.numSessions = 1}};
+    QTest::newRow("a chained file's compressed times count from its own")
+        << chained(compressedLengthAfter(100, 9), records([](FitWriter& fit) {
+             fit.define(1, 101, {});
+             fit.compressedData(1, 9, {});
+           }))
+        << PoolSwim{.lengths = {Length{.timestamp = FitTime{105}}, Length{}}};
   }
 
   void reads() {
@@ -212,6 +303,10 @@ private slots:
         {"12-byte header", {.header = {.shortHeader = true}}},
         {"header without CRC", {.header = {.leaveOutHeaderCrc = true}}},
         {"one local type", sharedType},
+        {"20-byte header", {.header = {.extraBytes = 6}}},
+        {"protocol version 1.0", {.header = {.protocolVersion = 0x10}}},
+        {"two files chained", {.chainAfter = 5}},
+        {"two files chained, compressed times", {.compressedLengthTimes = true, .chainAfter = 5}},
     };
     for (const QString& swim : kSwims)
       for (const auto& [way, options] : ways)

@@ -21,6 +21,7 @@ ImportProblem problemOf(Reason reason) {
     case Reason::trailingData:
     case Reason::fileChecksum:
     case Reason::malformed:
+    case Reason::unknownVersion:
     case Reason::tooManyMessages: break;
   }
   return ImportProblem::damaged;

@@ -38,6 +38,8 @@ public:
   struct Header {
     bool shortHeader = false;        // 12 bytes, without its own CRC
     bool leaveOutHeaderCrc = false;  // 14 bytes, CRC zero
+    std::uint8_t extraBytes = 0;     // after the CRC, as a later protocol's header may have
+    std::uint8_t protocolVersion = 0x20;
   };
   std::vector<std::uint8_t> file(Header header) const;
   std::vector<std::uint8_t> file() const { return file(Header{}); }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reads a FIT activity file into a PoolSwim, or refuses it with the reason and a message for
-// the debug log. Whatever the bytes, nothing is read outside them.
+// the debug log. Whatever the bytes, nothing is read outside them. FIT files chained one after
+// the other in one file are read as one, their messages added to the same swim.
 #pragma once
 
 #include <mirlo/fit/pool_swim.h>
@@ -31,9 +32,10 @@ struct Refusal {
     unreadable,      // the file cannot be opened or read
     tooLarge,        // over kMaxFileSize
     notFit,          // no FIT file header
+    unknownVersion,  // a FIT protocol major version after 2
     headerChecksum,  // the header's CRC does not match it
     truncated,       // shorter than its header says
-    trailingData,    // bytes after the file's CRC
+    trailingData,    // bytes after the (last chained) file's CRC that begin no FIT file
     fileChecksum,    // the file's CRC does not match its contents
     malformed,       // the records inside cannot be read as FIT
     tooManyMessages, // more session, lap or length messages than their cap above
