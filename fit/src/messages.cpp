@@ -43,17 +43,13 @@ std::optional<double> scaled(const DataMessage& message, std::uint8_t field, dou
   return *value / scale;
 }
 
-std::optional<FitTime> time(const DataMessage& message, std::uint8_t field) {
-  const auto value = whole<std::uint32_t>(message, field);
+std::optional<FitTime> fitTime(std::optional<std::uint32_t> value) {
   if (!value) return std::nullopt;
   return FitTime{*value};
 }
 
-std::optional<FitTime> timestamp(const DataMessage& message) {
-  const std::optional<std::uint32_t> value = message.timestamp();
-  if (!value) return std::nullopt;
-  return FitTime{*value};
-}
+std::optional<FitTime> time(const DataMessage& message, std::uint8_t field) { return fitTime(message.time(field)); }
+std::optional<FitTime> timestamp(const DataMessage& message) { return fitTime(message.timestamp()); }
 
 FileInfo fileInfo(const DataMessage& m) {
   return {.type = enumeration<FileType>(m, 0),
@@ -104,7 +100,7 @@ Length length(const DataMessage& m) {
 
 Activity activity(const DataMessage& m) {
   return {.timestamp = timestamp(m),
-          .localTimestamp = whole<std::uint32_t>(m, 5),
+          .localTimestamp = m.time(5),
           .totalTimerTime = scaled<std::uint32_t>(m, 0, kTimeScale),
           .numSessions = whole<std::uint16_t>(m, 1)};
 }

@@ -12,9 +12,12 @@ constexpr std::uint8_t kDefinitionHeader = 0x40;
 constexpr std::uint8_t kDeveloperData = 0x20;
 constexpr std::uint8_t kLocalTypeMask = 0x0F;
 constexpr std::uint8_t kTimestampField = 253;
-// A compressed header's time replaces the last full time's low five bits, rolling over when
-// it is below them.
 constexpr std::uint32_t kTimeOffsetMask = 0x1F;
+// date_time's invalid value: no time.
+constexpr std::uint64_t kInvalidTime = 0xFFFF'FFFF;
+// Base type numbers.
+constexpr std::uint8_t kUint32 = 6;
+constexpr std::uint8_t kUint32z = 12;
 
 struct BaseType {
   std::uint8_t size;
@@ -81,6 +84,16 @@ std::optional<std::string> readDefinition(std::uint8_t header, std::span<const s
   return std::nullopt;
 }
 
+// A compressed header's time replaces the last full time's low five bits, rolling over when
+// it is below them. Counted in 64 bits: past the last valid time there is no time, rather than
+// one wrapped round to 1989.
+std::optional<std::uint32_t> compressedTime(std::uint32_t last, std::uint32_t offset) {
+  std::uint64_t time = std::uint64_t{last} - (last & kTimeOffsetMask) + offset;
+  if (offset < (last & kTimeOffsetMask)) time += kTimeOffsetMask + 1;
+  if (time >= kInvalidTime) return std::nullopt;
+  return static_cast<std::uint32_t>(time);
+}
+
 }  // namespace
 
 void MessageDefinition::add(const FieldDefinition& field) {
@@ -107,10 +120,19 @@ std::optional<std::int64_t> DataMessage::integer(std::uint8_t number) const {
   return static_cast<std::int64_t>(raw);
 }
 
+std::optional<std::uint32_t> DataMessage::time(std::uint8_t number) const {
+  // The profile's times are uint32 (and a watch's uint32z); a time in a byte, a signed or a
+  // 64-bit field is no watch's, and read as one it would date the swim anywhere or, as a
+  // timestamp, displace the compressed header's time and the base that later ones count from.
+  const FieldDefinition* field = definition_.field(number);
+  if (!field || (field->baseType != kUint32 && field->baseType != kUint32z)) return std::nullopt;
+  const std::optional<std::int64_t> value = integer(number);
+  if (!value || *value >= static_cast<std::int64_t>(kInvalidTime)) return std::nullopt;
+  return static_cast<std::uint32_t>(*value);
+}
+
 std::optional<std::uint32_t> DataMessage::timestamp() const {
-  const std::optional<std::int64_t> field = integer(kTimestampField);
-  if (field && *field >= 0 && *field <= std::numeric_limits<std::uint32_t>::max())
-    return static_cast<std::uint32_t>(*field);
+  if (const std::optional<std::uint32_t> field = time(kTimestampField)) return field;
   return headerTime_;
 }
 
@@ -132,13 +154,8 @@ std::optional<std::string> readRecords(std::span<const std::uint8_t> records, st
     if (!definitions[localType])
       return "a data message" + where + " has local type " + std::to_string(localType) + ", which no definition came before";
     const MessageDefinition& definition = *definitions[localType];
-    std::optional<std::uint32_t> headerTime;
-    if (compressed && lastTime) {
-      const std::uint32_t offset = header & kTimeOffsetMask;
-      std::uint32_t time = (*lastTime & ~kTimeOffsetMask) + offset;
-      if (offset < (*lastTime & kTimeOffsetMask)) time += kTimeOffsetMask + 1;
-      headerTime = time;
-    }
+    const std::optional<std::uint32_t> headerTime =
+        compressed && lastTime ? compressedTime(*lastTime, header & kTimeOffsetMask) : std::nullopt;
     if (definition.size > records.size() - pos)
       return "a data message" + where + " needs " + std::to_string(definition.size) + " bytes, but the records end " +
              std::to_string(records.size() - pos) + " bytes after it";

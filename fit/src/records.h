@@ -48,6 +48,9 @@ public:
   // The field's value if its base type is an integer one and the value is not that type's
   // "invalid"; of several values, the first, as the maker's decoder reads a single field.
   std::optional<std::int64_t> integer(std::uint8_t field) const;
+  // A date_time field's seconds since the FIT epoch; none when the field is not a uint32 or
+  // uint32z, or holds date_time's invalid value 0xFFFFFFFF.
+  std::optional<std::uint32_t> time(std::uint8_t field) const;
   // Field 253, else the time that a compressed-timestamp header gave.
   std::optional<std::uint32_t> timestamp() const;
 

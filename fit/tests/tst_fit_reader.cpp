@@ -69,6 +69,18 @@ Bytes compressedLengthAfter(std::uint32_t last, std::uint8_t offset) {
   });
 }
 
+// A file_id, a length and an activity whose date_time fields are all of that base type.
+Bytes timesAs(std::uint8_t baseType, std::uint8_t size, std::uint64_t value) {
+  return records([&](FitWriter& fit) {
+    fit.define(0, 0, {{4, size, baseType}});
+    fit.data(0, {value});
+    fit.define(1, 101, {{253, size, baseType}, {2, size, baseType}});
+    fit.data(1, {value, value});
+    fit.define(2, 34, {{5, size, baseType}});
+    fit.data(2, {value});
+  });
+}
+
 PoolSwim swimOf(const ReadResult& read) {
   if (const auto* refusal = std::get_if<Refusal>(&read)) qFatal("refused: %s", refusal->message.c_str());
   return std::get<PoolSwim>(read);
@@ -239,6 +251,36 @@ private slots:
       fit.data(0, {3});
     }) << PoolSwim{.lengths = {Length{.swimStroke = SwimStroke::butterfly}}};
 
+    const auto lengthAt = [](std::optional<std::uint32_t> time) {
+      return PoolSwim{.lengths = {Length{.timestamp = time ? std::optional(FitTime{*time}) : std::nullopt}}};
+    };
+    QTest::newRow("compressed time, same 32 s") << compressedLengthAfter(100, 9) << lengthAt(105);
+    QTest::newRow("compressed time, rolled over") << compressedLengthAfter(100, 2) << lengthAt(130);
+    QTest::newRow("compressed time, the last valid") << compressedLengthAfter(0xFFFF'FFE5, 0x1E)
+                                                     << lengthAt(0xFFFF'FFFE);
+    QTest::newRow("compressed time, the invalid value") << compressedLengthAfter(0xFFFF'FFE5, 0x1F)
+                                                        << lengthAt(std::nullopt);
+    QTest::newRow("compressed time, past 32 bits") << compressedLengthAfter(0xFFFF'FFF0, 0x0F)
+                                                   << lengthAt(std::nullopt);
+    QTest::newRow("a timestamp field of another type: the header's time") << records([](FitWriter& fit) {
+      fit.define(0, 20, {{253, 4, kUint32}});
+      fit.data(0, {100});
+      fit.define(1, 101, {{253, 2, kUint16}});
+      fit.compressedData(1, 9, {7});
+    }) << lengthAt(105);
+
+    const FitTime at200{200};
+    QTest::newRow("times as uint32z") << timesAs(kUint32z, 4, 200)
+                                      << PoolSwim{.file = FileInfo{.timeCreated = at200},
+                                                  .lengths = {Length{.timestamp = at200, .startTime = at200}},
+                                                  .activity = Activity{.localTimestamp = 200}};
+    const PoolSwim noTimes{.file = FileInfo{}, .lengths = {Length{}}, .activity = Activity{}};
+    QTest::newRow("times as uint32z at the invalid value") << timesAs(kUint32z, 4, 0xFFFF'FFFF) << noTimes;
+    QTest::newRow("times as uint8") << timesAs(kUint8, 1, 200) << noTimes;
+    QTest::newRow("times as uint16") << timesAs(kUint16, 2, 200) << noTimes;
+    QTest::newRow("times as sint32") << timesAs(kSint32, 4, 200) << noTimes;
+    QTest::newRow("times as uint64") << timesAs(kUint64, 8, 200) << noTimes;
+
     const auto withProduct = [](std::uint64_t product) {
       return records([product](FitWriter& fit) {
         fit.define(0, 0, {{2, 2, kUint16}});
@@ -354,6 +396,20 @@ private slots:
     QTest::newRow("no time") << std::optional(Activity{.localTimestamp = noon.sinceFitEpoch})
                              << std::optional<std::chrono::seconds>();
     QTest::newRow("no activity") << std::optional<Activity>() << std::optional<std::chrono::seconds>();
+    // The activity at `utc`, with the local time that many seconds after it.
+    const auto at = [](std::uint32_t utc, std::int64_t localMinusUtc) {
+      return std::optional(Activity{.timestamp = FitTime{utc},
+                                    .localTimestamp = static_cast<std::uint32_t>(utc + localMinusUtc)});
+    };
+    const std::optional<std::chrono::seconds> none;
+    QTest::newRow("14 h east") << at(noon.sinceFitEpoch, 50'400) << std::optional(std::chrono::seconds{50'400});
+    QTest::newRow("past 14 h east") << at(noon.sinceFitEpoch, 50'401) << none;
+    QTest::newRow("past 14 h west") << at(noon.sinceFitEpoch, -50'401) << none;
+    // Below 0x10000000 a FIT time counts from the device's start.
+    const std::uint32_t firstDate = 0x1000'0000;
+    QTest::newRow("the first date") << at(firstDate, 3600) << std::optional(std::chrono::seconds{3600});
+    QTest::newRow("local time no date") << at(firstDate, -3600) << none;
+    QTest::newRow("time no date") << at(firstDate - 1, 3601) << none;
   }
 
   void localTimeOffset() {

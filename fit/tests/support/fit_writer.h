@@ -12,7 +12,8 @@ namespace mirlo::fit::test {
 
 // Base type bytes as a definition holds them (bit 7: the type has a byte order).
 enum BaseTypeByte : std::uint8_t {
-  kEnum = 0x00, kUint8 = 0x02, kString = 0x07, kUint16 = 0x84, kUint32 = 0x86, kUint32z = 0x8C
+  kEnum = 0x00, kUint8 = 0x02, kString = 0x07, kUint16 = 0x84, kSint32 = 0x85, kUint32 = 0x86, kUint32z = 0x8C,
+  kUint64 = 0x8F
 };
 
 struct FieldSpec {
