@@ -70,6 +70,7 @@ Session session(const DataMessage& m) {
           .poolLength = scaled<std::uint16_t>(m, 44, kDistanceScale),
           .poolLengthUnit = enumeration<DisplayMeasure>(m, 46),
           .numLaps = whole<std::uint16_t>(m, 26),
+          .firstLapIndex = whole<std::uint16_t>(m, 25),
           .numActiveLengths = whole<std::uint16_t>(m, 47)};
 }
 

@@ -60,7 +60,7 @@ PoolSwim swimFrom(FuzzedDataProvider& data) {
                .subSport = enumeration<SubSport>(data), .totalElapsedTime = scaled(data, 1000),
                .totalTimerTime = scaled(data, 1000), .totalDistance = scaled(data, 100),
                .poolLength = scaled(data, 100, 0xFFFE), .poolLengthUnit = enumeration<DisplayMeasure>(data),
-               .numLaps = count(data), .numActiveLengths = count(data)};
+               .numLaps = count(data), .firstLapIndex = count(data), .numActiveLengths = count(data)};
   swim.laps.resize(data.ConsumeIntegralInRange<std::size_t>(0, 16));
   for (Lap& lap : swim.laps)
     lap = {.messageIndex = count(data), .timestamp = time(data), .startTime = time(data),

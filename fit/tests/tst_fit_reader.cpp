@@ -302,6 +302,11 @@ private slots:
              fit.compressedData(1, 9, {});
            }))
         << PoolSwim{.lengths = {Length{.timestamp = FitTime{105}}, Length{}}};
+
+    const PoolSwim twoPools{.sessions = {Session{.poolLength = 25, .numLaps = 2, .firstLapIndex = 0},
+                                         Session{.poolLength = 50, .numLaps = 1, .firstLapIndex = 2}},
+                            .laps = {Lap{.messageIndex = 0}, Lap{.messageIndex = 1}, Lap{.messageIndex = 2}}};
+    QTest::newRow("two sessions, each with its first lap") << mirlo::fit::test::writePoolSwim(twoPools, {}) << twoPools;
   }
 
   void reads() {

@@ -63,7 +63,7 @@ Message message(const Session& m) {
           {7, kUint32, raw(m.totalElapsedTime, 1000)},     {8, kUint32, raw(m.totalTimerTime, 1000)},
           {9, kUint32, raw(m.totalDistance, 100)},         {44, kUint16, raw(m.poolLength, 100)},
           {46, kEnum, raw(m.poolLengthUnit)},              {26, kUint16, raw(m.numLaps)},
-          {47, kUint16, raw(m.numActiveLengths)}};
+          {25, kUint16, raw(m.firstLapIndex)},             {47, kUint16, raw(m.numActiveLengths)}};
 }
 
 Message message(const Lap& m) {

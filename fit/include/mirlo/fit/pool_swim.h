@@ -52,6 +52,7 @@ struct Session {
   std::optional<double> poolLength;        // m, whatever poolLengthUnit says
   std::optional<DisplayMeasure> poolLengthUnit;
   std::optional<std::uint16_t> numLaps;
+  std::optional<std::uint16_t> firstLapIndex;  // a lap's place among the file's laps
   std::optional<std::uint16_t> numActiveLengths;
   bool operator==(const Session&) const = default;
 };
