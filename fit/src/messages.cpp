@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "messages.h"
 
+#include <mirlo/fit/reader.h>
+
 #include <limits>
 #include <type_traits>
 
@@ -41,17 +43,13 @@ std::optional<double> scaled(const DataMessage& message, std::uint8_t field, dou
   return *value / scale;
 }
 
-std::optional<FitTime> time(const DataMessage& message, std::uint8_t field) {
-  const auto value = whole<std::uint32_t>(message, field);
+std::optional<FitTime> fitTime(std::optional<std::uint32_t> value) {
   if (!value) return std::nullopt;
   return FitTime{*value};
 }
 
-std::optional<FitTime> timestamp(const DataMessage& message) {
-  const std::optional<std::uint32_t> value = message.timestamp();
-  if (!value) return std::nullopt;
-  return FitTime{*value};
-}
+std::optional<FitTime> time(const DataMessage& message, std::uint8_t field) { return fitTime(message.time(field)); }
+std::optional<FitTime> timestamp(const DataMessage& message) { return fitTime(message.timestamp()); }
 
 FileInfo fileInfo(const DataMessage& m) {
   return {.type = enumeration<FileType>(m, 0),
@@ -72,6 +70,7 @@ Session session(const DataMessage& m) {
           .poolLength = scaled<std::uint16_t>(m, 44, kDistanceScale),
           .poolLengthUnit = enumeration<DisplayMeasure>(m, 46),
           .numLaps = whole<std::uint16_t>(m, 26),
+          .firstLapIndex = whole<std::uint16_t>(m, 25),
           .numActiveLengths = whole<std::uint16_t>(m, 47)};
 }
 
@@ -102,32 +101,37 @@ Length length(const DataMessage& m) {
 
 Activity activity(const DataMessage& m) {
   return {.timestamp = timestamp(m),
-          .localTimestamp = whole<std::uint32_t>(m, 5),
+          .localTimestamp = m.time(5),
           .totalTimerTime = scaled<std::uint32_t>(m, 0, kTimeScale),
           .numSessions = whole<std::uint16_t>(m, 1)};
 }
 
+// Adds the message to those of its kind unless they are at their cap: checked before each
+// one, a file of millions stops at the first message past it.
+template <class M>
+std::optional<std::string> append(std::vector<M>& all, std::size_t cap, const char* kind,
+                                  M (*read)(const DataMessage&), const DataMessage& message) {
+  if (all.size() == cap)
+    return std::string("the file has more than ") + std::to_string(cap) + " " + kind +
+           " messages, more than any pool swim has";
+  all.push_back(read(message));
+  return std::nullopt;
+}
+
 }  // namespace
 
-void addMessage(const DataMessage& message, PoolSwim& swim) {
+std::optional<std::string> addMessage(const DataMessage& message, PoolSwim& swim) {
   switch (message.global()) {
     case kFileId:
       if (!swim.file) swim.file = fileInfo(message);
-      break;
-    case kSession:
-      swim.sessions.push_back(session(message));
-      break;
-    case kLap:
-      swim.laps.push_back(lap(message));
-      break;
-    case kLength:
-      swim.lengths.push_back(length(message));
-      break;
+      return std::nullopt;
+    case kSession: return append(swim.sessions, kMaxSessions, "session", session, message);
+    case kLap: return append(swim.laps, kMaxLaps, "lap", lap, message);
+    case kLength: return append(swim.lengths, kMaxLengths, "length", length, message);
     case kActivity:
       if (!swim.activity) swim.activity = activity(message);
-      break;
-    default:
-      break;
+      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 

@@ -7,9 +7,13 @@
 
 #include <mirlo/fit/pool_swim.h>
 
+#include <optional>
+#include <string>
+
 namespace mirlo::fit {
 
 // Adds a file_id, session, lap, length or activity message to the swim; ignores the others.
-void addMessage(const DataMessage& message, PoolSwim& swim);
+// Returns why not when the swim already has as many of the message's kind as reader.h allows.
+std::optional<std::string> addMessage(const DataMessage& message, PoolSwim& swim);
 
 }  // namespace mirlo::fit

@@ -12,9 +12,12 @@ constexpr std::uint8_t kDefinitionHeader = 0x40;
 constexpr std::uint8_t kDeveloperData = 0x20;
 constexpr std::uint8_t kLocalTypeMask = 0x0F;
 constexpr std::uint8_t kTimestampField = 253;
-// A compressed header's time replaces the last full time's low five bits, rolling over when
-// it is below them.
 constexpr std::uint32_t kTimeOffsetMask = 0x1F;
+// date_time's invalid value: no time.
+constexpr std::uint64_t kInvalidTime = 0xFFFF'FFFF;
+// Base type numbers.
+constexpr std::uint8_t kUint32 = 6;
+constexpr std::uint8_t kUint32z = 12;
 
 struct BaseType {
   std::uint8_t size;
@@ -64,16 +67,13 @@ std::optional<std::string> readDefinition(std::uint8_t header, std::span<const s
   const std::size_t fieldCount = records[pos + 4];
   pos += 5;
   if (left() < 3 * fieldCount) return cut;
-  definition.fields.clear();
-  definition.size = 0;
   for (std::size_t i = 0; i < fieldCount; ++i, pos += 3) {
     const FieldDefinition field{records[pos], records[pos + 1], static_cast<std::uint8_t>(records[pos + 2] & 0x1F),
                                 definition.size};
     if (field.baseType >= kBaseTypes.size())
       return "a definition message" + where + " gives field " + std::to_string(field.number) +
              " an unknown base type " + std::to_string(field.baseType);
-    definition.fields.push_back(field);
-    definition.size += field.size;
+    definition.add(field);
   }
   if (!(header & kDeveloperData)) return std::nullopt;
   // Developer fields are only skipped: their sizes count, their meaning is the developer's.
@@ -84,12 +84,30 @@ std::optional<std::string> readDefinition(std::uint8_t header, std::span<const s
   return std::nullopt;
 }
 
+// A compressed header's time replaces the last full time's low five bits, rolling over when
+// it is below them. Counted in 64 bits: past the last valid time there is no time, rather than
+// one wrapped round to 1989.
+std::optional<std::uint32_t> compressedTime(std::uint32_t last, std::uint32_t offset) {
+  std::uint64_t time = std::uint64_t{last} - (last & kTimeOffsetMask) + offset;
+  if (offset < (last & kTimeOffsetMask)) time += kTimeOffsetMask + 1;
+  if (time >= kInvalidTime) return std::nullopt;
+  return static_cast<std::uint32_t>(time);
+}
+
 }  // namespace
 
+void MessageDefinition::add(const FieldDefinition& field) {
+  fields.push_back(field);
+  size += field.size;
+  place_[field.number] = static_cast<std::uint8_t>(fields.size());
+}
+
+const FieldDefinition* MessageDefinition::field(std::uint8_t number) const {
+  return place_[number] == 0 ? nullptr : &fields[place_[number] - 1];
+}
+
 std::optional<std::int64_t> DataMessage::integer(std::uint8_t number) const {
-  const FieldDefinition* field = nullptr;
-  for (const FieldDefinition& candidate : definition_.fields)
-    if (candidate.number == number) field = &candidate;  // the last one, as the maker's decoder keeps
+  const FieldDefinition* field = definition_.field(number);
   if (!field) return std::nullopt;
   const BaseType& type = kBaseTypes[field->baseType];
   if (!type.integer || field->size == 0 || field->size % type.size != 0) return std::nullopt;
@@ -102,15 +120,24 @@ std::optional<std::int64_t> DataMessage::integer(std::uint8_t number) const {
   return static_cast<std::int64_t>(raw);
 }
 
+std::optional<std::uint32_t> DataMessage::time(std::uint8_t number) const {
+  // The profile's times are uint32 (and a watch's uint32z); a time in a byte, a signed or a
+  // 64-bit field is no watch's, and read as one it would date the swim anywhere or, as a
+  // timestamp, displace the compressed header's time and the base that later ones count from.
+  const FieldDefinition* field = definition_.field(number);
+  if (!field || (field->baseType != kUint32 && field->baseType != kUint32z)) return std::nullopt;
+  const std::optional<std::int64_t> value = integer(number);
+  if (!value || *value >= static_cast<std::int64_t>(kInvalidTime)) return std::nullopt;
+  return static_cast<std::uint32_t>(*value);
+}
+
 std::optional<std::uint32_t> DataMessage::timestamp() const {
-  const std::optional<std::int64_t> field = integer(kTimestampField);
-  if (field && *field >= 0 && *field <= std::numeric_limits<std::uint32_t>::max())
-    return static_cast<std::uint32_t>(*field);
+  if (const std::optional<std::uint32_t> field = time(kTimestampField)) return field;
   return headerTime_;
 }
 
 std::optional<std::string> readRecords(std::span<const std::uint8_t> records, std::size_t fileOffset,
-                                       const std::function<void(const DataMessage&)>& onMessage) {
+                                       const std::function<bool(const DataMessage&)>& onMessage) {
   std::array<std::optional<MessageDefinition>, 16> definitions;
   std::optional<std::uint32_t> lastTime;
   std::size_t pos = 0;
@@ -127,20 +154,15 @@ std::optional<std::string> readRecords(std::span<const std::uint8_t> records, st
     if (!definitions[localType])
       return "a data message" + where + " has local type " + std::to_string(localType) + ", which no definition came before";
     const MessageDefinition& definition = *definitions[localType];
-    std::optional<std::uint32_t> headerTime;
-    if (compressed && lastTime) {
-      const std::uint32_t offset = header & kTimeOffsetMask;
-      std::uint32_t time = (*lastTime & ~kTimeOffsetMask) + offset;
-      if (offset < (*lastTime & kTimeOffsetMask)) time += kTimeOffsetMask + 1;
-      headerTime = time;
-    }
+    const std::optional<std::uint32_t> headerTime =
+        compressed && lastTime ? compressedTime(*lastTime, header & kTimeOffsetMask) : std::nullopt;
     if (definition.size > records.size() - pos)
       return "a data message" + where + " needs " + std::to_string(definition.size) + " bytes, but the records end " +
              std::to_string(records.size() - pos) + " bytes after it";
     const DataMessage message(definition, records.subspan(pos, definition.size), headerTime);
     pos += definition.size;
     if (const auto time = message.timestamp()) lastTime = time;
-    onMessage(message);
+    if (!onMessage(message)) break;
   }
   return std::nullopt;
 }

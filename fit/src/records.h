@@ -4,6 +4,7 @@
 // messages in that layout, under a normal header or a compressed-timestamp one.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -26,6 +27,15 @@ struct MessageDefinition {
   bool bigEndian = false;
   std::vector<FieldDefinition> fields;
   std::size_t size = 0;  // of the content, developer fields included
+
+  void add(const FieldDefinition& field);
+  // The last field of that number, as the maker's decoder keeps; found in one step, however
+  // many fields a definition lists.
+  const FieldDefinition* field(std::uint8_t number) const;
+
+private:
+  // By field number, 1 + the field's place in `fields` (a definition has at most 255), or 0.
+  std::array<std::uint8_t, 256> place_{};
 };
 
 class DataMessage {
@@ -38,6 +48,9 @@ public:
   // The field's value if its base type is an integer one and the value is not that type's
   // "invalid"; of several values, the first, as the maker's decoder reads a single field.
   std::optional<std::int64_t> integer(std::uint8_t field) const;
+  // A date_time field's seconds since the FIT epoch; none when the field is not a uint32 or
+  // uint32z, or holds date_time's invalid value 0xFFFFFFFF.
+  std::optional<std::uint32_t> time(std::uint8_t field) const;
   // Field 253, else the time that a compressed-timestamp header gave.
   std::optional<std::uint32_t> timestamp() const;
 
@@ -48,8 +61,8 @@ private:
 };
 
 // Calls onMessage for each data message in `records`, which start at byte `fileOffset` of the
-// file; returns why the records cannot be read, if they cannot.
+// file, until it returns false; returns why the records cannot be read, if they cannot.
 std::optional<std::string> readRecords(std::span<const std::uint8_t> records, std::size_t fileOffset,
-                                       const std::function<void(const DataMessage&)>& onMessage);
+                                       const std::function<bool(const DataMessage&)>& onMessage);
 
 }  // namespace mirlo::fit

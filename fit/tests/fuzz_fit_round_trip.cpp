@@ -3,7 +3,8 @@
 // header and CRCs are right (the fuzzer would seldom find those), which the reader must read or
 // refuse without a step outside them; and a swim made from the bytes, written by our test
 // writer in a way the bytes also choose (byte orders, local types, compressed times, developer
-// fields, invalid values, headers, message order), which must read back as the same swim.
+// fields, invalid values, headers and protocol versions, message order, a second chained
+// file), which must read back as the same swim.
 #include "pool_swim_writer.h"
 
 #include <mirlo/fit/reader.h>
@@ -59,7 +60,7 @@ PoolSwim swimFrom(FuzzedDataProvider& data) {
                .subSport = enumeration<SubSport>(data), .totalElapsedTime = scaled(data, 1000),
                .totalTimerTime = scaled(data, 1000), .totalDistance = scaled(data, 100),
                .poolLength = scaled(data, 100, 0xFFFE), .poolLengthUnit = enumeration<DisplayMeasure>(data),
-               .numLaps = count(data), .numActiveLengths = count(data)};
+               .numLaps = count(data), .firstLapIndex = count(data), .numActiveLengths = count(data)};
   swim.laps.resize(data.ConsumeIntegralInRange<std::size_t>(0, 16));
   for (Lap& lap : swim.laps)
     lap = {.messageIndex = count(data), .timestamp = time(data), .startTime = time(data),
@@ -83,7 +84,10 @@ PoolSwim swimFrom(FuzzedDataProvider& data) {
 }
 
 WriteOptions optionsFrom(FuzzedDataProvider& data) {
-  WriteOptions options{.header = {.shortHeader = data.ConsumeBool(), .leaveOutHeaderCrc = data.ConsumeBool()},
+  WriteOptions options{.header = {.shortHeader = data.ConsumeBool(),
+                                  .leaveOutHeaderCrc = data.ConsumeBool(),
+                                  .extraBytes = data.ConsumeIntegralInRange<std::uint8_t>(0, 255 - 14),
+                                  .protocolVersion = data.ConsumeIntegralInRange<std::uint8_t>(0x10, 0x2F)},
                        .absentAsInvalid = data.ConsumeBool(),
                        .compressedLengthTimes = data.ConsumeBool(),
                        .developerBytes = data.ConsumeIntegralInRange<std::uint8_t>(0, 4)};
@@ -93,6 +97,7 @@ WriteOptions optionsFrom(FuzzedDataProvider& data) {
   }
   options.recordTimes.resize(data.ConsumeIntegralInRange<std::size_t>(0, 4));
   for (FitTime& record : options.recordTimes) record = FitTime{data.ConsumeIntegralInRange<std::uint32_t>(0, 0xFFFF'FFFE)};
+  options.chainAfter = data.ConsumeIntegralInRange<std::size_t>(0, 100);
   options.pickNext = [&data](std::size_t waiting) { return data.ConsumeIntegralInRange<std::size_t>(0, waiting - 1); };
   return options;
 }

@@ -76,6 +76,7 @@ QJsonObject json(const Session& m) {
           {"poolLengthUnit",
            json(m.poolLengthUnit, {{DisplayMeasure::metric, "metric"}, {DisplayMeasure::statute, "statute"}})},
           {"numLaps", json(m.numLaps)},
+          {"firstLapIndex", json(m.firstLapIndex)},
           {"numActiveLengths", json(m.numActiveLengths)}};
 }
 

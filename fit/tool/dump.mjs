@@ -16,7 +16,7 @@ const folder = process.argv[2];
 const fields = {
   file: [MesgNum.FILE_ID, "fileIdMesgs", ["type", "manufacturer", "product", "serialNumber", "timeCreated"]],
   sessions: [MesgNum.SESSION, "sessionMesgs", ["timestamp", "startTime", "sport", "subSport", "totalElapsedTime",
-    "totalTimerTime", "totalDistance", "poolLength", "poolLengthUnit", "numLaps", "numActiveLengths"]],
+    "totalTimerTime", "totalDistance", "poolLength", "poolLengthUnit", "numLaps", "firstLapIndex", "numActiveLengths"]],
   laps: [MesgNum.LAP, "lapMesgs", ["messageIndex", "timestamp", "startTime", "totalElapsedTime", "totalTimerTime",
     "totalDistance", "totalCycles", "firstLengthIndex", "numLengths", "numActiveLengths", "swimStroke"]],
   lengths: [MesgNum.LENGTH, "lengthMesgs", ["messageIndex", "timestamp", "startTime", "totalElapsedTime",

@@ -246,14 +246,18 @@ function writeByHand(messages, { bigEndian = new Set(), shortHeader = false, com
 // ---- The fixtures --------------------------------------------------------------------------
 
 const practice = writeWithSdk(swimMessages(swims.practice_25m_8x100_missed_turn));
+const race = writeWithSdk(swimMessages(swims.race_50m_200_free));
+const drill = writeWithSdk(swimMessages(swims.drill_25m));
 const fixtures = {
-  "race_50m_200_free.fit": writeWithSdk(swimMessages(swims.race_50m_200_free)),
+  "race_50m_200_free.fit": race,
   "practice_25m_8x100_missed_turn.fit": practice,
   "yards_25_2x100_breast.fit": writeByHand(swimMessages(swims.yards_25_2x100_breast), {
     bigEndian: new Set([MesgNum.SESSION, MesgNum.LAP, MesgNum.LENGTH]), shortHeader: true,
   }),
   "extra_length_25m_100_free.fit": writeWithSdk(swimMessages(swims.extra_length_25m_100_free)),
-  "drill_25m.fit": writeWithSdk(swimMessages(swims.drill_25m)),
+  "drill_25m.fit": drill,
+  // Two FIT files one after the other in one file, as the protocol allows.
+  "chained_race_then_drill.fit": new Uint8Array([...race, ...drill]),
   "im_25m_100_and_reverse.fit": writeWithSdk(swimMessages(swims.im_25m_100_and_reverse)),
   // The maker's decoder stops at compressed-timestamp headers: dump.mjs reads the twin with
   // full timestamps in their place.

@@ -57,11 +57,15 @@ void FitWriter::content(const Layout& layout, const std::vector<std::uint64_t>& 
 void FitWriter::raw(std::span<const std::uint8_t> bytes) { records_.insert(records_.end(), bytes.begin(), bytes.end()); }
 
 std::vector<std::uint8_t> FitWriter::file(Header header) const {
-  std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(header.shortHeader ? 12 : 14), 0x20};
+  std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(header.shortHeader ? 12 : 14 + header.extraBytes),
+                                  header.protocolVersion};
   putLittleEndian(bytes, 2222, 2);  // profile version
   putLittleEndian(bytes, records_.size(), 4);
   bytes.insert(bytes.end(), {'.', 'F', 'I', 'T'});
-  if (!header.shortHeader) putLittleEndian(bytes, header.leaveOutHeaderCrc ? 0 : crc16(bytes), 2);
+  if (!header.shortHeader) {
+    putLittleEndian(bytes, header.leaveOutHeaderCrc ? 0 : crc16(bytes), 2);
+    bytes.insert(bytes.end(), header.extraBytes, 0);
+  }
   bytes.insert(bytes.end(), records_.begin(), records_.end());
   putLittleEndian(bytes, crc16(bytes), 2);
   return bytes;

@@ -11,7 +11,10 @@
 namespace mirlo::fit::test {
 
 // Base type bytes as a definition holds them (bit 7: the type has a byte order).
-enum BaseTypeByte : std::uint8_t { kEnum = 0x00, kUint8 = 0x02, kUint16 = 0x84, kUint32 = 0x86, kUint32z = 0x8C };
+enum BaseTypeByte : std::uint8_t {
+  kEnum = 0x00, kUint8 = 0x02, kString = 0x07, kUint16 = 0x84, kSint32 = 0x85, kUint32 = 0x86, kUint32z = 0x8C,
+  kUint64 = 0x8F
+};
 
 struct FieldSpec {
   std::uint8_t number;
@@ -36,6 +39,8 @@ public:
   struct Header {
     bool shortHeader = false;        // 12 bytes, without its own CRC
     bool leaveOutHeaderCrc = false;  // 14 bytes, CRC zero
+    std::uint8_t extraBytes = 0;     // after the CRC, as a later protocol's header may have
+    std::uint8_t protocolVersion = 0x20;
   };
   std::vector<std::uint8_t> file(Header header) const;
   std::vector<std::uint8_t> file() const { return file(Header{}); }

@@ -63,7 +63,7 @@ Message message(const Session& m) {
           {7, kUint32, raw(m.totalElapsedTime, 1000)},     {8, kUint32, raw(m.totalTimerTime, 1000)},
           {9, kUint32, raw(m.totalDistance, 100)},         {44, kUint16, raw(m.poolLength, 100)},
           {46, kEnum, raw(m.poolLengthUnit)},              {26, kUint16, raw(m.numLaps)},
-          {47, kUint16, raw(m.numActiveLengths)}};
+          {25, kUint16, raw(m.firstLapIndex)},             {47, kUint16, raw(m.numActiveLengths)}};
 }
 
 Message message(const Lap& m) {
@@ -107,6 +107,7 @@ public:
   explicit Writer(const WriteOptions& options) : options_(options) {}
 
   void write(Kind kind, Message message) {
+    if (written_++ == options_.chainAfter && options_.chainAfter != 0) chain();
     std::optional<std::uint64_t> time;
     for (const Value& value : message)
       if (value.number == kTimestamp) time = value.value;
@@ -133,9 +134,22 @@ public:
     if (time) lastTime_ = time;
   }
 
-  std::vector<std::uint8_t> file() const { return fit_.file(options_.header); }
+  std::vector<std::uint8_t> file() const {
+    std::vector<std::uint8_t> bytes = chained_;
+    const std::vector<std::uint8_t> last = fit_.file(options_.header);
+    bytes.insert(bytes.end(), last.begin(), last.end());
+    return bytes;
+  }
 
 private:
+  // Ends the file so far; the next one knows none of its local types and times.
+  void chain() {
+    chained_ = file();
+    fit_ = FitWriter{};
+    defined_ = {};
+    lastTime_.reset();
+  }
+
   struct Layout {
     std::uint16_t global;
     std::vector<FieldSpec> fields;
@@ -148,6 +162,8 @@ private:
   FitWriter fit_;
   std::array<std::optional<Layout>, 16> defined_;
   std::optional<std::uint64_t> lastTime_;
+  std::size_t written_ = 0;
+  std::vector<std::uint8_t> chained_;  // the files before fit_'s
 };
 
 }  // namespace

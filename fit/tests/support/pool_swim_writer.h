@@ -27,6 +27,9 @@ struct WriteOptions {
   // The next message's kind, as an index into the kinds that have messages left; kind order
   // when not set.
   std::function<std::size_t(std::size_t)> pickNext;
+  // When not 0, the messages after the first chainAfter go into a second FIT file, chained
+  // after the first.
+  std::size_t chainAfter = 0;
 };
 
 std::vector<std::uint8_t> writePoolSwim(const PoolSwim& swim, const WriteOptions& options);

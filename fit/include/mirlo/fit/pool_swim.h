@@ -17,6 +17,8 @@ struct FitTime {
   std::uint32_t sinceFitEpoch = 0;
 
   std::chrono::sys_seconds utc() const;
+  // False below 0x10000000: such a time counts seconds since the device started, not a date.
+  bool isDate() const;
   bool operator==(const FitTime&) const = default;
 };
 
@@ -50,6 +52,7 @@ struct Session {
   std::optional<double> poolLength;        // m, whatever poolLengthUnit says
   std::optional<DisplayMeasure> poolLengthUnit;
   std::optional<std::uint16_t> numLaps;
+  std::optional<std::uint16_t> firstLapIndex;  // a lap's place among the file's laps
   std::optional<std::uint16_t> numActiveLengths;
   bool operator==(const Session&) const = default;
 };
@@ -100,7 +103,8 @@ struct PoolSwim {
   std::optional<Activity> activity;
 
   // Local time minus UTC where the swim took place, from the activity message; a time's local
-  // date is that of utc() plus this offset.
+  // date is that of utc() plus this offset. None when either time is no date or the offset is
+  // past ±14 h, further than any place on Earth is from UTC.
   std::optional<std::chrono::seconds> localTimeOffset() const;
   bool operator==(const PoolSwim&) const = default;
 };
