@@ -150,14 +150,15 @@ std::optional<std::string> readRecords(std::span<const std::uint8_t> records, st
     }
     const bool compressed = header & kCompressedTimeHeader;
     const std::size_t localType = compressed ? (header >> 5) & 0x03 : header & kLocalTypeMask;
-    const std::string where = at(fileOffset + pos - 1);
+    // Written only for a refusal: a file of millions of one-byte messages must not pay for it.
+    const auto where = [&, start = pos - 1] { return at(fileOffset + start); };
     if (!definitions[localType])
-      return "a data message" + where + " has local type " + std::to_string(localType) + ", which no definition came before";
+      return "a data message" + where() + " has local type " + std::to_string(localType) + ", which no definition came before";
     const MessageDefinition& definition = *definitions[localType];
     const std::optional<std::uint32_t> headerTime =
         compressed && lastTime ? compressedTime(*lastTime, header & kTimeOffsetMask) : std::nullopt;
     if (definition.size > records.size() - pos)
-      return "a data message" + where + " needs " + std::to_string(definition.size) + " bytes, but the records end " +
+      return "a data message" + where() + " needs " + std::to_string(definition.size) + " bytes, but the records end " +
              std::to_string(records.size() - pos) + " bytes after it";
     const DataMessage message(definition, records.subspan(pos, definition.size), headerTime);
     pos += definition.size;

@@ -5,6 +5,7 @@
 #include "fake_backend.h"
 #include "fit_import/fit_import_state.h"
 #include "records/formats.h"
+#include "crafted_files.h"
 #include "pool_swim_writer.h"
 
 #include <mirlo/fit/reader.h>
@@ -321,6 +322,13 @@ private slots:
     QVERIFY(damaged.open(QIODevice::WriteOnly) && damaged.write(bytes) == bytes.size());
     QTest::newRow("damaged") << QUrl::fromLocalFile(damaged.fileName()) << texts().fit_error_damaged();
     QTest::newRow("cut short") << fixture("truncated_practice.fit") << texts().fit_error_truncated();
+    QTest::newRow("more lengths than a day holds")
+        << written(folder_, "lengths.fit", fit::test::oneByteLengths(fit::kMaxLengths + 1)) << texts().fit_error_too_many();
+    fit::test::FitWriter nextVersion;
+    nextVersion.define(0, 0, {{0, 1, fit::test::kEnum}});
+    nextVersion.data(0, {4});
+    QTest::newRow("a FIT version still to come")
+        << written(folder_, "version.fit", nextVersion.file({.protocolVersion = 0x30})) << texts().fit_error_version();
     QTest::newRow("yards pool") << fixture("yards_25_2x100_breast.fit") << texts().fit_error_yards();
     QTest::newRow("33 1/3 m pool") << changedFixture(folder_, "race_50m_200_free.fit",
                                                      [](fit::PoolSwim& swim) { swim.sessions[0].poolLength = 33.33; })
