@@ -384,8 +384,14 @@ Page {
                 id: notches
                 target: wheel
             }
-            WheelHandler {
-                onWheel: event => notches.rotate(event.angleDelta.y)
+            // Above the view: the view of a wheel that stops at its ends is a list, which would
+            // take the mouse wheel first and scroll by pixels instead of a row per notch.
+            Item {
+                anchors.fill: parent
+                z: 1
+                WheelHandler {
+                    onWheel: event => notches.rotate(event.angleDelta.y)
+                }
             }
             // Spelled out: 6.4 does not wrap a delegate of an inline component by itself.
             delegate: Component {
@@ -428,6 +434,8 @@ Page {
                 Layout.preferredWidth: 100
                 model: form.lastYear - form.firstYear + 1
                 textOf: index => index + form.firstYear
+                // Years have ends: past 2000 comes no 2101, and past 2101 no 2000.
+                wrap: false
             }
         }
     }

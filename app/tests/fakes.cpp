@@ -6,11 +6,14 @@
 #include <mirlo/debug_log.h>
 #include <mirlo/translations/locale_settings.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QWheelEvent>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickView>
 #include <QtTest/QTest>
+
+#include <qcoro/qcorosignal.h>
 
 namespace mirlo::test {
 
@@ -68,6 +71,37 @@ QCoro::Task<bool> FakeKeyValueStore::writeBool(QString key, bool value) {
 QCoro::Task<bool> FakeKeyValueStore::clear() {
   values.clear();
   co_return true;
+}
+
+SilentKeychain::SilentKeychain() { Keychain::setInstance(this); }
+
+SilentKeychain::~SilentKeychain() { Keychain::setInstance(nullptr); }
+
+void SilentKeychain::startAnswering() {
+  answering_ = true;
+  emit answering();
+  // Awaiting a signal resumes from the event loop: let every waiting call run on.
+  QCoreApplication::processEvents();
+}
+
+QCoro::Task<> SilentKeychain::call() {
+  ++calls;
+  if (!answering_) co_await qCoro(this, &SilentKeychain::answering);
+}
+
+QCoro::Task<SecretStore::ReadResult> SilentKeychain::read(QString, QString) {
+  co_await call();
+  co_return SecretStore::ReadResult{SecretStore::Status::NotFound, {}, {}};
+}
+
+QCoro::Task<std::optional<QString>> SilentKeychain::write(QString, QString, QByteArray) {
+  co_await call();
+  co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> SilentKeychain::remove(QString, QString) {
+  co_await call();
+  co_return std::nullopt;
 }
 
 LogLines::LogLines()

@@ -6,6 +6,7 @@
 
 #include <mirlo/debug_log.h>
 #include <mirlo/key_value_store.h>
+#include <mirlo/secret_store.h>
 
 #include <QtCore/QList>
 #include <QtCore/QMap>
@@ -36,6 +37,32 @@ public:
   QCoro::Task<BoolRead> readBool(QString key) override;
   QCoro::Task<bool> writeBool(QString key, bool value) override;
   QCoro::Task<bool> clear() override;
+};
+
+// A keychain that does not answer until the test lets it, installed while it lives. Every call
+// waits; once answering, each waiting and each later call is answered as an empty keychain
+// answers (nothing found, every write and removal done).
+class SilentKeychain final : public QObject, public Keychain {
+  Q_OBJECT
+
+public:
+  SilentKeychain();
+  ~SilentKeychain() override;
+
+  int calls = 0;
+  void startAnswering();
+
+  QCoro::Task<SecretStore::ReadResult> read(QString service, QString key) override;
+  QCoro::Task<std::optional<QString>> write(QString service, QString key, QByteArray secret) override;
+  QCoro::Task<std::optional<QString>> remove(QString service, QString key) override;
+
+signals:
+  void answering();
+
+private:
+  QCoro::Task<> call();
+
+  bool answering_ = false;
 };
 
 // Where a stand-in identity takes its tokens: nothing while nobody is signed in; throwing, a

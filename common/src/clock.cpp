@@ -26,6 +26,39 @@ private:
   std::chrono::milliseconds delay_;
   std::shared_ptr<QObject> guard_ = std::make_shared<QObject>();
 };
+
+// A bounded wait: the first of the task's end and the limit resumes the waiting coroutine, once.
+struct FirstOfTwo {
+  std::coroutine_handle<> waiting;
+  bool decided = false;
+
+  void decide() {
+    if (decided) return;
+    decided = true;
+    if (waiting) waiting.resume();
+  }
+};
+
+class FirstOfTwoAwaiter {
+public:
+  explicit FirstOfTwoAwaiter(std::shared_ptr<FirstOfTwo> race) : race_(std::move(race)) {}
+  bool await_ready() const noexcept { return race_->decided; }
+  void await_suspend(std::coroutine_handle<> waiting) { race_->waiting = waiting; }
+  void await_resume() const noexcept {}
+
+private:
+  std::shared_ptr<FirstOfTwo> race_;
+};
+
+// Shares the race with the waiting coroutine, so that a task ending after the wait is over
+// still finds it.
+QCoro::Task<> decideAtEnd(QCoro::Task<> task, std::shared_ptr<FirstOfTwo> race) {
+  try {
+    co_await std::move(task);
+  } catch (...) {
+  }
+  race->decide();
+}
 }  // namespace
 
 Clock& Clock::instance() {
@@ -37,6 +70,15 @@ void Clock::setInstance(Clock* clock) { installed = clock; }
 
 QCoro::Task<> Clock::sleep(std::chrono::milliseconds delay) {
   co_await SleepAwaiter(*this, delay);
+}
+
+QCoro::Task<> Clock::waitAtMost(std::chrono::milliseconds limit, QCoro::Task<> task) {
+  const auto race = std::make_shared<FirstOfTwo>();
+  [[maybe_unused]] QCoro::Task<> following = decideAtEnd(std::move(task), race);
+  // The limit goes with this frame: once the wait is over it never fires.
+  const auto guard = std::make_shared<QObject>();
+  if (!race->decided) callAfter(limit, guard.get(), [race] { race->decide(); });
+  co_await FirstOfTwoAwaiter(race);
 }
 
 QDateTime SystemClock::now() const { return QDateTime::currentDateTimeUtc(); }

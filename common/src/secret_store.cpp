@@ -30,38 +30,63 @@ QCoro::Task<> run(QKeychain::Job& job) {
   job.start();
   co_await qCoro(&job, &QKeychain::Job::finished);
 }
+
+// The operating system's keychain through QtKeychain.
+class SystemKeychain final : public Keychain {
+public:
+  QCoro::Task<SecretStore::ReadResult> read(QString service, QString key) override {
+    const auto job = makeJob<QKeychain::ReadPasswordJob>(service, key);
+    co_await run(*job);
+    switch (job->error()) {
+      case QKeychain::NoError:
+        co_return SecretStore::ReadResult{SecretStore::Status::Ok, job->binaryData(), {}};
+      case QKeychain::EntryNotFound:
+        co_return SecretStore::ReadResult{SecretStore::Status::NotFound, {}, {}};
+      default:
+        co_return SecretStore::ReadResult{SecretStore::Status::Unavailable, {}, job->errorString()};
+    }
+  }
+
+  QCoro::Task<std::optional<QString>> write(QString service, QString key, QByteArray secret) override {
+    const auto job = makeJob<QKeychain::WritePasswordJob>(service, key);
+    job->setBinaryData(secret);
+    co_await run(*job);
+    if (job->error() != QKeychain::NoError) co_return job->errorString();
+    co_return std::nullopt;
+  }
+
+  QCoro::Task<std::optional<QString>> remove(QString service, QString key) override {
+    const auto job = makeJob<QKeychain::DeletePasswordJob>(service, key);
+    co_await run(*job);
+    if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound) {
+      co_return job->errorString();
+    }
+    co_return std::nullopt;
+  }
+};
+
+Keychain* installed = nullptr;
 }  // namespace
+
+Keychain& Keychain::instance() {
+  static SystemKeychain system;
+  return installed ? *installed : system;
+}
+
+void Keychain::setInstance(Keychain* keychain) { installed = keychain; }
 
 SecretStore::SecretStore(QString service) : service_(std::move(service)) {}
 
 QCoro::Task<SecretStore::ReadResult> SecretStore::read(QString key) const {
-  const auto job = makeJob<QKeychain::ReadPasswordJob>(service_, key);
-  co_await run(*job);
-  switch (job->error()) {
-    case QKeychain::NoError:
-      co_return ReadResult{Status::Ok, job->binaryData(), {}};
-    case QKeychain::EntryNotFound:
-      co_return ReadResult{Status::NotFound, {}, {}};
-    default:
-      co_return ReadResult{Status::Unavailable, {}, job->errorString()};
-  }
+  return Keychain::instance().read(service_, std::move(key));
 }
 
 QCoro::Task<std::optional<QString>> SecretStore::write(QString key, QByteArray secret) const {
-  const auto job = makeJob<QKeychain::WritePasswordJob>(service_, key);
-  job->setBinaryData(secret);
-  co_await run(*job);
-  if (job->error() != QKeychain::NoError) co_return job->errorString();
-  co_return std::nullopt;
+  return Keychain::instance().write(service_, std::move(key), std::move(secret));
 }
 
 QCoro::Task<std::optional<QString>> SecretStore::remove(QString key) const {
-  const auto job = makeJob<QKeychain::DeletePasswordJob>(service_, key);
-  co_await run(*job);
-  if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound) {
-    co_return job->errorString();
-  }
-  co_return std::nullopt;
+  return Keychain::instance().remove(service_, std::move(key));
 }
 
 }  // namespace mirlo

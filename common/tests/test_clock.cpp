@@ -4,6 +4,7 @@
 #include <QtTest/QtTest>
 
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -54,6 +55,38 @@ private slots:
     clock.advance(1ms);
     QVERIFY(done);
     QCOMPARE(start.msecsTo(clock.now()), 5000);
+  }
+
+  // A bounded wait ends with its task or at its limit, whichever comes first; a task that ends
+  // after the limit changes nothing, and one that fails ends the wait as if it had succeeded.
+  void waitAtMost_data() {
+    QTest::addColumn<int>("taskMs");  // negative: the task fails at once
+    QTest::addColumn<int>("limitMs");
+    QTest::addColumn<int>("endsAtMs");
+    QTest::newRow("the task ends first") << 2000 << 5000 << 2000;
+    QTest::newRow("the limit comes first") << 10000 << 5000 << 5000;
+    QTest::newRow("the task fails at once") << -1 << 5000 << 0;
+  }
+
+  void waitAtMost() {
+    QFETCH(int, taskMs);
+    QFETCH(int, limitMs);
+    QFETCH(int, endsAtMs);
+    mirlo::ManualClock clock;
+    mirlo::ScopedClock installed(clock);
+    const QDateTime start = clock.now();
+    QList<qint64> endedAt;
+    auto task = [&]() -> QCoro::Task<> {
+      if (taskMs < 0) throw std::runtime_error("the task failed");
+      co_await clock.sleep(std::chrono::milliseconds(taskMs));
+    };
+    auto body = [&]() -> QCoro::Task<> {
+      co_await clock.waitAtMost(std::chrono::milliseconds(limitMs), task());
+      endedAt << start.msecsTo(clock.now());
+    };
+    auto waiting = body();
+    clock.advance(1min);
+    QCOMPARE(endedAt, QList<qint64>{endsAtMs});
   }
 
   void systemClockSleepsForReal() {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Turns a wheel of the date sheet (a Tumbler, which leaves the mouse wheel alone) one row for
+// Turns a wheel of the date sheet (a Tumbler, which does not turn a row per notch by itself: a
+// wrapping one leaves the mouse wheel alone, one with ends would scroll by pixels) one row for
 // every notch of the mouse wheel: a notch is 120 eighths of a degree, finer wheels and touchpads
-// add up to one. Rolling towards the user shows the next entry, as a list scrolls down.
+// add up to one. Rolling towards the user shows the next entry, as a list scrolls down; a wheel
+// with ends stops at them.
 #pragma once
 
 #include <QtCore/QObject>

@@ -38,4 +38,10 @@ public:
   MalformedListAnswer() : ServiceError("not a list answer") {}
 };
 
+// The list answer came after the session that asked for it had ended: it is the last user's.
+class SessionEnded : public ServiceError {
+public:
+  SessionEnded() : ServiceError("the session ended before the answer came") {}
+};
+
 }  // namespace mirlo

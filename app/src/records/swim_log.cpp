@@ -19,7 +19,11 @@ SwimLog& SwimLog::instance() {
 }
 
 QCoro::Task<QList<RecordRow>> SwimLog::load(Backend& backend) {
+  const int session = signOuts_;
   const QString answer = co_await backend.getUserRecords();
+  // Kept, the last user's rows would stay in memory after the sign-out; handed out, a page
+  // could show them.
+  if (signOuts_ != session) throw SessionEnded();
   // A copy (which shares the rows): QCoro moves out of a co_returned lvalue.
   if (answer == answer_ && !answer.isEmpty()) co_return QList<RecordRow>(rows_);
   std::optional<QList<RecordRow>> rows = decodeRecordList(answer.toUtf8());
@@ -30,6 +34,7 @@ QCoro::Task<QList<RecordRow>> SwimLog::load(Backend& backend) {
 }
 
 void SwimLog::forget() {
+  ++signOuts_;
   answer_.clear();
   rows_.clear();
 }

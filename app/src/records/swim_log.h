@@ -3,7 +3,7 @@
 // that show them: the personal tabs and the insights page. Each screen still asks the service
 // itself when it loads and on every reload; the log keeps the decoded rows of the last list
 // answer, so that an unchanged answer (the usual case) is not decoded again, and forgets them
-// when nobody is signed in any more.
+// when nobody is signed in any more. An answer that comes after its session ended is dropped.
 #pragma once
 
 #include "records/record_row.h"
@@ -27,17 +27,22 @@ public:
   static SwimLog& instance();
 
   // Asks backend for the list answer and returns its rows, decoded and checked (record_list.h),
-  // in the order sent. Throws MalformedListAnswer, or what getUserRecords throws.
+  // in the order sent. Throws MalformedListAnswer; SessionEnded when the session signed out
+  // while the answer was on its way (another may have signed in since); or what getUserRecords
+  // throws.
   QCoro::Task<QList<RecordRow>> load(Backend& backend);
 
-  // Drops the last answer and its rows.
-  void forget();
+  // Whether no answer is kept.
+  bool isEmpty() const { return answer_.isEmpty(); }
 
 private:
   using QObject::QObject;
+  // Drops the last answer and its rows, and any answer still on its way.
+  void forget();
 
   QString answer_;
   QList<RecordRow> rows_;
+  int signOuts_ = 0;  // so far: tells which session an answer was asked in
 };
 
 }  // namespace mirlo

@@ -70,8 +70,9 @@ QCoro::Task<> Session::signIn(Provider provider) {
 }
 
 QCoro::Task<> Session::signOut() {
-  // The three start at once and each is waited for. One that fails stops none of the others and
-  // changes nothing for the person: they asked to leave.
+  // The three start at once and each is waited for: the key-value store is emptied whatever the
+  // keychain does. One that fails stops none of the others and changes nothing for the person:
+  // they asked to leave.
   std::array<QCoro::Task<>, 3> steps{signOutOf(identity_.get()), signOutOfGoogle(),
                                      clearKeyValueStore()};
   for (QCoro::Task<>& step : steps) {

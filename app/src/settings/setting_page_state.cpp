@@ -4,6 +4,8 @@
 #include "platform/out.h"
 #include "session/session.h"
 
+#include <mirlo/clock.h>
+
 #include <QtCore/QPointer>
 
 namespace mirlo {
@@ -60,8 +62,8 @@ QCoro::Task<> SettingPageState::logOut() {
   const QPointer<SettingPageState> self(this);
   const SeeUser seeUser = seeUser_;
   // The controller shows the sign-in page only once nobody is signed in, and the store must be
-  // empty by then: the sign-out is waited for before false is handed over.
-  co_await Session::instance().signOut();
+  // empty by then: the sign-out is waited for before false is handed over, but not for ever.
+  co_await Clock::instance().waitAtMost(kLogOutWait, Session::instance().signOut());
   if (seeUser) seeUser(false);
   if (!self) co_return;
   self->loggingOut_ = false;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings page's logic: its six entries in their fixed order and what a tap on each does.
-// Log-out is the session's sign-out; once it is done, false goes to the home controller once and
-// the page asks to close.
+// Log-out is the session's sign-out; once it is done, or kLogOutWait has passed, false goes to
+// the home controller once and the page asks to close.
 #pragma once
 
 #include "shell/see_user.h"
@@ -12,6 +12,8 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
+
+#include <chrono>
 
 namespace mirlo {
 
@@ -26,6 +28,14 @@ class SettingPageState : public QObject {
 public:
   enum class Entry { LogOut, TermsOfUse, PrivacyPolicy, Licenses, InquiryForm, Donation };
   Q_ENUM(Entry)
+
+  // How long log-out waits for the sign-out. Its clean-up is local (the keychain and two files)
+  // and takes milliseconds; a keychain that does not answer (a hung daemon, a locked one waiting
+  // for its password) must not hold the person on the page, and three seconds is still short of
+  // seeming frozen. What is left runs on by itself: the user and the consent flag are gone before
+  // the sign-out's first wait, and the Google tokens' removal keeps its place before any later
+  // use of them in this run.
+  static constexpr std::chrono::seconds kLogOutWait{3};
 
   using QObject::QObject;
 

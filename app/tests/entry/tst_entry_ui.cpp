@@ -2,9 +2,9 @@
 // The entry form through the real scene in a window, with a fake backend and identity platform
 // on a clock the test moves: opened by the floating add button, what its lap fields let
 // through, a field made again showing its text, the marks after an add with empty fields, the
-// date sheet and its wheels turned by hand (drag, flick, mouse wheel, keys), the month names in
-// a new language, the mask that takes a second press until the page has closed, and a refusal
-// reported after the page has gone.
+// date sheet and its wheels turned by hand (drag, flick, mouse wheel, keys), the year wheel's
+// ends, the month names in a new language, the mask that takes a second press until the page
+// has closed, and a refusal reported after the page has gone.
 #include "fake_backend.h"
 #include "fakes.h"
 #include "shell/overlay_host.h"
@@ -300,6 +300,47 @@ private slots:
     QTest::keyClick(view_.get(), Qt::Key_Up);
     compareDay("2023/08/06");
     QCOMPARE(turns_["yearWheel"]->size(), 0);
+  }
+
+  // The day and month wheels go round; the year wheel stops at its ends, turned by key or by
+  // the mouse wheel.
+  void theWheelsEnds_data() {
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QString>("wheelName");
+    QTest::addColumn<int>("key");    // 0: a notch of the mouse wheel instead
+    QTest::addColumn<int>("notch");  // eighths of a degree, positive away from the user
+    QTest::addColumn<QString>("day");
+    const QDate first(2000, 9, 5), last(2101, 1, 1);
+    QTest::newRow("2000, Up") << first << "yearWheel" << int(Qt::Key_Up) << 0 << "2000/09/05";
+    QTest::newRow("2000, a notch away") << first << "yearWheel" << 0 << 120 << "2000/09/05";
+    QTest::newRow("2101, Down") << last << "yearWheel" << int(Qt::Key_Down) << 0 << "2101/01/01";
+    QTest::newRow("2101, a notch towards the user") << last << "yearWheel" << 0 << -120 << "2101/01/01";
+    QTest::newRow("2101, Up") << last << "yearWheel" << int(Qt::Key_Up) << 0 << "2100/01/01";
+    QTest::newRow("January, Up") << QDate(2023, 1, 5) << "monthWheel" << int(Qt::Key_Up) << 0 << "2023/12/05";
+    QTest::newRow("December, a notch towards the user")
+        << QDate(2023, 12, 5) << "monthWheel" << 0 << -120 << "2023/01/05";
+    QTest::newRow("the 1st, Up") << QDate(2023, 10, 1) << "dayWheel" << int(Qt::Key_Up) << 0 << "2023/10/31";
+  }
+
+  void theWheelsEnds() {
+    QFETCH(QDate, from);
+    QFETCH(QString, wheelName);
+    QFETCH(int, key);
+    QFETCH(int, notch);
+    QFETCH(QString, day);
+    QMetaObject::invokeMethod(form_, "pickDate", Q_ARG(int, from.year()), Q_ARG(int, from.month()),
+                              Q_ARG(int, from.day()));
+    openDateSheet();
+    compareDay(from.toString("yyyy/MM/dd"));
+    QQuickItem* turned = wheel(qPrintable(wheelName));
+    if (key) {
+      for (int tab = 0; tab < 4 && !turned->hasActiveFocus(); ++tab) QTest::keyClick(view_.get(), Qt::Key_Tab);
+      QVERIFY(turned->hasActiveFocus());
+      QTest::keyClick(view_.get(), Qt::Key(key));
+    } else {
+      test::turnMouseWheel(view_.get(), middleOf(turned), notch);
+    }
+    compareDay(day);
   }
 
   // A day the month lacks: the day wheel turns back to the month's last day, whether the day

@@ -154,10 +154,10 @@ private slots:
     QTest::addColumn<QByteArray>("contentType");  // empty: no Content-Type header
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("text");
-    QTest::newRow("JSON without charset is UTF-8") << QByteArray("application/json") << QByteArray("\"caf\xc3\xa9\"")
-                                                    << QStringLiteral("\"café\"");
-    QTest::newRow("+json without charset") << QByteArray("application/problem+json") << QByteArray("\xc3\xa9")
-                                           << QStringLiteral("é");
+    QTest::newRow("JSON without charset is UTF-8 (RFC 8259), not ISO-8859-1")
+        << QByteArray("application/json") << QByteArray("\"caf\xc3\xa9\"") << QStringLiteral("\"café\"");
+    QTest::newRow("+json without charset is UTF-8 too")
+        << QByteArray("application/problem+json") << QByteArray("\xc3\xa9") << QStringLiteral("é");
     QTest::newRow("named UTF-8") << QByteArray("application/json; charset=utf-8") << QByteArray("\xc3\xa9")
                                  << QStringLiteral("é");
     QTest::newRow("quoted and upper case") << QByteArray("application/json;CHARSET=\"UTF-8\"") << QByteArray("\xc3\xa9")
@@ -235,6 +235,23 @@ private slots:
     // No headers of its own.
     QCOMPARE(service_.requests[0].headerPosition("firebase-id-token"), -1);
     QCOMPARE(service_.requests[0].headerPosition("Content-Type"), -1);
+  }
+
+  // The style code goes percent-encoded: one from a faulty row cannot add parameters of its own.
+  void pointsStyleCodeIsPercentEncoded_data() {
+    QTest::addColumn<QString>("styleCode");
+    QTest::addColumn<QByteArray>("style");
+    QTest::newRow("a parameter of its own") << "01&gender=female" << QByteArray("01%26gender%3Dfemale");
+    QTest::newRow("space, hash and a letter") << QStringLiteral("0 1#é") << QByteArray("0%201%23%C3%A9");
+  }
+
+  void pointsStyleCodeIsPercentEncoded() {
+    QFETCH(QString, styleCode);
+    QFETCH(QByteArray, style);
+    service_.setAnswer("/getFinaPoint", HttpTestDouble::json(R"({"response":523})"));
+    finish(start(backend_.getFinaPoint(styleCode, 100, 65.57)));
+    QCOMPARE(service_.requests.size(), 2);
+    QCOMPARE(service_.requests[0].target, "/getFinaPoint?distance=100&style=" + style + "&gender=male&time=65.57");
   }
 
   void pointsTime_data() {

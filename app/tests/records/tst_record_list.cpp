@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The list answer to the three tab lists: which rows are kept, which are left out and what the
 // debug log says about them, answers that are no list at all, the newest-first order and the
-// split by kind.
+// split by kind; the swim log that keeps the last answer's rows for one session.
 #include "fake_backend.h"
 #include "fakes.h"
+#include "running.h"
 #include "records/record_list.h"
 #include "records/swim_log.h"
 
@@ -232,6 +233,31 @@ private slots:
     const QList<RecordRow> afterSignOut = QCoro::waitFor(SwimLog::instance().load(backend));
     QCOMPARE(afterSignOut.size(), 1);
     QVERIFY(!afterSignOut.isSharedWith(first));
+  }
+
+  // A list answer that comes after its session ended is the last user's: neither kept nor
+  // handed out, also when another account has signed in meanwhile.
+  void anAnswerAfterTheSessionEndedIsDropped_data() {
+    QTest::addColumn<bool>("anotherSignsIn");
+    QTest::newRow("signed out") << false;
+    QTest::newRow("another account signed in") << true;
+  }
+
+  void anAnswerAfterTheSessionEndedIsDropped() {
+    QFETCH(bool, anotherSignsIn);
+    test::StandInIdentity& user = test::StandInIdentity::attach(true);
+    test::FakeBackend backend;
+    backend.lists.automaticAnswer = QString::fromUtf8(answerWith(kGood));
+    QCoro::waitFor(SwimLog::instance().load(backend));
+    backend.lists.automaticAnswer.reset();
+    const auto reload = test::start(SwimLog::instance().load(backend));
+    user.setSignedIn(false);
+    QVERIFY(SwimLog::instance().isEmpty());
+    if (anotherSignsIn) test::StandInIdentity::attach(true);
+    backend.lists.last().answer(QString::fromUtf8(answerWith(kGood + ',' + kGood)));
+    QTRY_VERIFY(reload->done);
+    QVERIFY(SwimLog::instance().isEmpty());
+    QVERIFY(reload->threw<SessionEnded>());
   }
 };
 

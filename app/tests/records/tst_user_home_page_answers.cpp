@@ -41,7 +41,7 @@ private slots:
                        "Record row 5 left out: fewer than six positions"};
     QTest::newRow("unknown kind") << HttpTestDouble::json(R"({"data":[["2023/09/05","04","01",50,[30],"x"]]})")
                                   << Shown::Lists << none << QStringList{"Error occured"};
-    QTest::newRow("JSON without charset, non-ASCII")
+    QTest::newRow("JSON without charset is UTF-8")
         << HttpTestDouble::json(R"({"data":[["2023/09/05","02","01",50,[30],"caf)" "\xc3\xa9" R"("]]})")
         << Shown::Lists << QList<QStringList>{{QStringLiteral("café")}, {}, {}} << QStringList{};
     QTest::newRow("not JSON") << HttpTestDouble::json("<html>502 Bad Gateway</html>", "text/html", 502)

@@ -29,6 +29,10 @@ public:
   // Completes after delay.
   QCoro::Task<> sleep(std::chrono::milliseconds delay);
 
+  // Completes when task does, or after limit if that comes first; a task still running then
+  // runs on by itself, and its end changes nothing here. What task throws is dropped.
+  QCoro::Task<> waitAtMost(std::chrono::milliseconds limit, QCoro::Task<> task);
+
   // The process-wide clock: the system clock unless a test installed another one.
   static Clock& instance();
   // Installs clock (not owned) as the process-wide clock; nullptr restores the system clock.

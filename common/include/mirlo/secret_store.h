@@ -36,4 +36,20 @@ private:
   QString service_;
 };
 
+// The keychain behind every SecretStore: the system's own unless a test installed another (one
+// that never answers, say), as with the clock.
+class Keychain {
+public:
+  virtual ~Keychain() = default;
+
+  virtual QCoro::Task<SecretStore::ReadResult> read(QString service, QString key) = 0;
+  virtual QCoro::Task<std::optional<QString>> write(QString service, QString key, QByteArray secret) = 0;
+  virtual QCoro::Task<std::optional<QString>> remove(QString service, QString key) = 0;
+
+  // The process-wide keychain.
+  static Keychain& instance();
+  // Installs keychain (not owned) as the process-wide one; nullptr restores the system's.
+  static void setInstance(Keychain* keychain);
+};
+
 }  // namespace mirlo

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The URL launcher plug-in: opens addresses with the system's default handler (the browser for
 // web pages, the mail program for mailto:). The host registers it; the application finds it
-// through the engine with findPlugin<UrlLauncher>() and wraps its answers in its own
-// asynchronous launcher.
+// through the engine with findPlugin<UrlLauncher>() at start, installs it among its platform
+// services and calls it directly: for the screens' links (openhUrl) and as the browser of the
+// sign-in flows.
 #pragma once
 
 #include <mirlo/engine.h>
