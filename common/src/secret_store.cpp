@@ -65,15 +65,15 @@ public:
   }
 };
 
-Keychain* installed = nullptr;
+Keychain* installedKeychain = nullptr;
 }  // namespace
 
 Keychain& Keychain::instance() {
   static SystemKeychain system;
-  return installed ? *installed : system;
+  return installedKeychain ? *installedKeychain : system;
 }
 
-void Keychain::setInstance(Keychain* keychain) { installed = keychain; }
+void Keychain::setInstance(Keychain* keychain) { installedKeychain = keychain; }
 
 SecretStore::SecretStore(QString service) : service_(std::move(service)) {}
 

@@ -136,8 +136,8 @@ private slots:
   // must agree for every key in every language, and every key is there.
   void everyKeyReadsAlikeEverywhere() {
     // The product's 57 keys (top_greeting among them), the 16 additions of the insights page,
-    // the 9 names for assistive technologies and the 31 texts of the import from a FIT file.
-    QCOMPARE(Translations::textKeys.size() + 1, std::size_t(57 + 16 + 9 + 31));  // + top_greeting
+    // the 9 names for assistive technologies and the 35 texts of the import from a FIT file.
+    QCOMPARE(Translations::textKeys.size() + 1, std::size_t(57 + 16 + 9 + 35));  // + top_greeting
     for (const AppLocale locale : AppLocale::values) {
       const std::unique_ptr<Translations> catalogue = locale.build();
       for (const QStringView key : Translations::textKeys) {
