@@ -34,7 +34,10 @@ for preset in ${MIRLO_TEST_PRESETS:-dev asan clang}; do
     built=$SECONDS
     summary+=("$preset: built in $((built - started)) s, $(cache_hits)")
     echo "=== $preset: tests"
-    if MIRLO_TEST_PRESET=$preset xvfb-run -a -s "-screen 0 1920x1200x24" \
+    # -noreset: the display outlives its clients. By default the server starts afresh whenever
+    # its last client leaves (Wine's, when its prefix stops), and a test connecting just then is
+    # refused (host.linux, once).
+    if MIRLO_TEST_PRESET=$preset xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" \
          dbus-run-session -- scripts/test-session.sh "$@"; then
       summary+=("$preset: tests passed in $((SECONDS - built)) s")
     else
