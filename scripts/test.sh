@@ -21,10 +21,11 @@ cache_hits() {
     $1 == "cache_miss" { miss = $2 } END { total = hit + miss
     printf "%d of %d compilations from the cache (%d%%)", hit, total, total ? 100 * hit / total : 0 }'
 }
-# The ten slowest tests of the last run, from the times ctest keeps.
+# The ten slowest tests of the last run, from the times ctest keeps. sed reads to the end, where
+# head would leave sort writing into a closed pipe (SIGPIPE, which pipefail made the run's exit).
 slowest_tests() {
   awk 'NF == 3 && $2 > 0 { printf "%8.1f s  %s\n", $3, $1 }' "build/$1/Testing/Temporary/CTestCostData.txt" 2>/dev/null |
-    sort -rn | head -n 10
+    sort -rn | sed -n '1,10p'
 }
 for preset in ${MIRLO_TEST_PRESETS:-dev asan clang}; do
   started=$SECONDS
