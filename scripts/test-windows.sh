@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The Windows proofs: builds MIRLO for Windows on the Qt for Windows of
-# scripts/windows/build-deps.sh and stages it (scripts/windows/build.sh), makes the installer
+# The Windows proofs: takes Qt for Windows from the shared archive (or builds it:
+# scripts/windows/build-deps.sh) and checks that it works at another path, builds MIRLO for
+# Windows on it and stages it (scripts/windows/build.sh), makes the installer
 # (scripts/windows/make-installer.sh), then runs the stage and the installer under Wine with the
 # real engine on a private X server (scripts/windows/wine-proofs.sh), printing each step's time.
 # Pictures and logs land in build/windows/proofs.
 #   scripts/test-windows.sh [extra cmake configure arguments]
-# Not part of scripts/test.sh: it needs the Qt for Windows built first (hours, once per machine).
+# scripts/test.sh runs it after the Linux builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,8 +19,10 @@ step() { # NAME COMMAND...
   echo "== $name: $((SECONDS - started)) s"
 }
 
+step "Qt for Windows" scripts/windows/build-deps.sh
+step "Qt for Windows at another path" scripts/windows/check-prefix-elsewhere.sh
 step "build and stage" scripts/windows/build.sh "$@"
 step "installer" nice -n 19 scripts/windows/make-installer.sh build/windows/stage build/windows
-step "proofs under Wine" xvfb-run -a -s "-screen 0 3000x2000x24" \
+step "proofs under Wine" xvfb-run -a -s "-screen 0 3000x2000x24 -noreset" \
   scripts/windows/wine-proofs.sh build/windows/stage build/windows/mirlo-setup-1.0.1.exe \
   build/windows/proofs

@@ -3,8 +3,9 @@
 # The whole test suite, from a fresh Debian 12 machine (as root): installs what it needs, then
 # builds and tests each configuration in turn under a virtual display and a private D-Bus
 # session: dev (GCC), asan (GCC with AddressSanitizer and UndefinedBehaviorSanitizer) and clang
-# (clang-16). MIRLO_TEST_PRESETS picks others, e.g. MIRLO_TEST_PRESETS=dev for a quick run.
-# Extra arguments go to ctest.
+# (clang-16); then windows: MIRLO built for Windows on Qt for Windows, staged, packed in its
+# installer and run under Wine with the real engine (scripts/test-windows.sh). MIRLO_TEST_PRESETS
+# picks others, e.g. MIRLO_TEST_PRESETS=dev for a quick run. Extra arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -27,11 +28,18 @@ slowest_tests() {
   awk 'NF == 3 && $2 > 0 { printf "%8.1f s  %s\n", $3, $1 }' "build/$1/Testing/Temporary/CTestCostData.txt" 2>/dev/null |
     sort -rn | sed -n '1,10p'
 }
-for preset in ${MIRLO_TEST_PRESETS:-dev asan clang}; do
+for preset in ${MIRLO_TEST_PRESETS:-dev asan clang windows}; do
   started=$SECONDS
   echo "=== $preset: build"
   ccache --zero-stats >/dev/null
-  if scripts/build.sh "$preset"; then
+  if [[ $preset == windows ]]; then
+    if scripts/test-windows.sh; then
+      summary+=("windows: built and proven under Wine in $((SECONDS - started)) s, $(cache_hits)")
+    else
+      summary+=("windows: FAILED after $((SECONDS - started)) s")
+      failed+=("$preset")
+    fi
+  elif scripts/build.sh "$preset"; then
     built=$SECONDS
     summary+=("$preset: built in $((built - started)) s, $(cache_hits)")
     echo "=== $preset: tests"

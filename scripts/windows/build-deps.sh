@@ -3,12 +3,19 @@
 # Builds Qt for Windows and the libraries MIRLO links (QtKeychain, QCoro) from source with
 # Debian's mingw-w64, into one prefix that the Windows build of the product uses.
 #
-#   scripts/windows/build-deps.sh SOURCES_DIR
+#   scripts/windows/build-deps.sh [SOURCES_DIR]
 #
-# SOURCES_DIR holds the upstream release archives of qtdeclarative, qtsvg, qtkeychain and qcoro
-# (checked against the hashes pinned below); qtbase comes from Debian's own source package,
-# fetched with apt. Nothing else is downloaded and no prebuilt Windows binary is used: Debian's
-# Linux Qt tools (moc, rcc, qmlcachegen, qsb, ...) serve as the host tools.
+# SOURCES_DIR (default ../shared/deps beside the checkout) holds the upstream release archives of
+# qtdeclarative, qtsvg, qtkeychain and qcoro (checked against the hashes pinned below); qtbase
+# comes from Debian's own source package, fetched with apt. Nothing else is downloaded and no
+# prebuilt Windows binary is used: Debian's Linux Qt tools (moc, rcc, qmlcachegen, qsb, ...)
+# serve as the host tools.
+#
+# Building takes one and a half hours on two cores. What this recipe leaves in its cache folder,
+# packed once as one archive (see ../shared/windows-deps/README.md), is unpacked instead when it
+# is in $MIRLO_WINDOWS_DEPS_ARCHIVES (default ../shared/windows-deps beside the checkout) under
+# this recipe's name with the SHA-256 pinned below: a minute. A recipe changed without a new
+# archive builds from source, and says so.
 #
 # The result is cached in $MIRLO_WINDOWS_DEPS_CACHE (default ~/.cache/mirlo/windows-deps), in a
 # folder named after the source versions and this recipe's version, so it is built once per
@@ -20,8 +27,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 
-sources=${1:?usage: scripts/windows/build-deps.sh SOURCES_DIR}
-sources=$(cd "$sources" && pwd)
+sources=${1:-$repo/../shared/deps}
 
 # The upstream releases, by the hash each must have.
 declare -A pinned=(
@@ -31,14 +37,17 @@ declare -A pinned=(
   [qcoro-0.8.0.tar.gz]=49b9e04c88e035edac571f18ba23a6cb3cf575de3b798894f320d9414d5c6d40
 )
 qtbase_version=6.4.2
-# Bump when a part's options change, so that a cache built another way is not taken for this one.
+# Bump when a part's options change, so that a cache built another way is not taken for this one
+# (and pin the archive made from the new recipe below).
 recipe=1
+# The archive of this recipe's cache folder, made from the recipe at project commit 42d3962.
+archive_sha256=4c83d59b7e2f6482e42fa8ff2d4e72683ba4639c137e952dabbd1f5890d89ea1
+archives=${MIRLO_WINDOWS_DEPS_ARCHIVES:-$repo/../shared/windows-deps}
 
 jobs=${MIRLO_WINDOWS_DEPS_JOBS:-$(nproc)}
 cache_root=${MIRLO_WINDOWS_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/mirlo/windows-deps}
 cache=$cache_root/qt-$qtbase_version-keychain-0.13.2-qcoro-0.8.0-r$recipe
 prefix=$cache/prefix
-mkdir -p "$cache/src" "$cache/build" "$cache/stamps"
 
 log() { printf '[%(%H:%M:%S)T] %s\n' -1 "$*"; }
 timed() { # NAME COMMAND...: runs a part unless stamped, and prints its time
@@ -56,6 +65,7 @@ timed() { # NAME COMMAND...: runs a part unless stamped, and prints its time
 
 check_archives() {
   local name actual
+  sources=$(cd "$sources" && pwd)
   for name in "${!pinned[@]}"; do
     [ -f "$sources/$name" ] || { echo "missing $sources/$name" >&2; exit 1; }
     actual=$(sha256sum "$sources/$name" | cut -d' ' -f1)
@@ -67,6 +77,7 @@ check_archives() {
   log "source archives: hashes match"
 }
 
+# What the parts and the product's Windows build run on: the cross compiler and Debian's Qt tools.
 install_tools() {
   local packages=(g++-mingw-w64-x86-64-posix cmake ninja-build dpkg-dev
     qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
@@ -75,18 +86,19 @@ install_tools() {
   for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
   done
-  # Debian's source packages: the same mirror and keyring as the binary entries.
-  local sources_file=/etc/apt/sources.list.d/mirlo-deb-src.sources update=
-  if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
-    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > "$sources_file"
-    update=yes
-  fi
-  if ((${#missing[@]})) || [ -n "$update" ]; then
+  if ((${#missing[@]})); then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -q
-  fi
-  if ((${#missing[@]})); then
     apt-get install -y -q --no-install-recommends "${missing[@]}"
+  fi
+}
+
+# Debian's source packages (qt6-base): the same mirror and keyring as the binary entries.
+add_source_entries() {
+  local sources_file=/etc/apt/sources.list.d/mirlo-deb-src.sources
+  if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > "$sources_file"
+    DEBIAN_FRONTEND=noninteractive apt-get update -q
   fi
 }
 
@@ -181,10 +193,59 @@ qcoro() {
     -DQCORO_WITH_QTWEBSOCKETS=OFF -DQCORO_WITH_QTQUICK=OFF
 }
 
+parts=(qtbase-source qtbase qtdeclarative-trimmed qtdeclarative qtsvg qtkeychain qcoro)
+all_stamped() {
+  local part
+  for part in "${parts[@]}"; do [ -f "$cache/stamps/$part" ] || return 1; done
+}
+
+# The recipe's cache folder from the shared archive, when it is there and is the one pinned.
+# Returns 1 (and says why) when the prefix has to be built.
+unpack_archive() {
+  local name archive actual
+  name=$(basename "$cache")
+  archive=$archives/$name.tar.xz
+  if [ ! -f "$archive" ]; then
+    log "no archive $archive (recipe $recipe): building from source"
+    return 1
+  fi
+  actual=$(sha256sum "$archive" | cut -d' ' -f1)
+  if [ "$actual" != "$archive_sha256" ]; then
+    log "$archive has SHA-256 $actual, this recipe pins $archive_sha256: building from source"
+    return 1
+  fi
+  log "unpacking $archive"
+  local partial=$cache_root/.unpacking
+  rm -rf "$partial"
+  mkdir -p "$partial"
+  tar -xJf "$archive" -C "$partial"
+  [ -d "$partial/$name/prefix" ] || { echo "$archive holds no $name/prefix" >&2; exit 1; }
+  # What a partial run of the recipe left is replaced as a whole: the archive is complete.
+  rm -rf "$cache"
+  mv "$partial/$name" "$cache"
+  rmdir "$partial"
+}
+
 main() {
-  local started=$SECONDS archive
-  check_archives
+  local started=$SECONDS part
+  if all_stamped; then
+    for part in "${parts[@]}"; do log "$part: cached"; done
+  elif unpack_archive; then
+    for part in "${parts[@]}"; do log "$part: cached (unpacked)"; done
+  else
+    build_from_source
+  fi
   install_tools
+  log "prefix: $prefix"
+  echo "$prefix" > "$cache_root/prefix"
+  log "all parts in $((SECONDS - started)) s"
+}
+
+build_from_source() {
+  local archive
+  check_archives
+  mkdir -p "$cache/src" "$cache/build" "$cache/stamps"
+  add_source_entries
   toolchain
   timed qtbase-source fetch_qtbase
   timed qtbase qtbase
@@ -194,8 +255,5 @@ main() {
   timed qtsvg qtsvg
   timed qtkeychain qtkeychain
   timed qcoro qcoro
-  log "prefix: $prefix"
-  echo "$prefix" > "$cache_root/prefix"
-  log "all parts in $((SECONDS - started)) s"
 }
 main

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/../.."
 cache_root=${MIRLO_WINDOWS_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/mirlo/windows-deps}
 if [ -z "${MIRLO_WINDOWS_QT:-}" ]; then
   [ -f "$cache_root/prefix" ] || {
-    echo "no Qt for Windows in $cache_root: run scripts/windows/build-deps.sh SOURCES_DIR first" >&2
+    echo "no Qt for Windows in $cache_root: run scripts/windows/build-deps.sh first" >&2
     exit 1
   }
   MIRLO_WINDOWS_QT=$(cat "$cache_root/prefix")

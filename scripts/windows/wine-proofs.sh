@@ -8,7 +8,8 @@
 #     rectangle for that DPI (10,10 1280x720 and 15,15 1920x1080), and closing it ends the
 #     program with 0. The time from the start to the drawn page is printed;
 #   - with Wine's locale Japanese the page is drawn in other texts than the English one;
-#   - with AppsUseLightTheme 0 in the registry the page is dark;
+#   - with AppsUseLightTheme 0 in the registry the page is dark; set to 0 while the program runs
+#     and announced (WM_SETTINGCHANGE "ImmersiveColorSet"), the light page turns dark;
 #   - the installer installs silently into %LOCALAPPDATA%\Programs\MIRLO (every file of the
 #     stage and the uninstaller), the installed mirlo.exe comes up in the same way, and the
 #     registered silent uninstall removes the folder and the Uninstall key.
@@ -44,8 +45,11 @@ fail() {
   failures=$((failures + 1))
 }
 
-consent_page() { # NAME PROGRAM DPI X Y W H [LOCALE]: PROGRAM as cmd sees it, LOCALE Wine's
-  local name=$1 program=$2 dpi=$3 x=$4 y=$5 w=$6 h=$7 locale=${8:-}
+# NAME PROGRAM DPI X Y W H [LOCALE] [WHILE_RUNNING]: PROGRAM as cmd sees it, LOCALE Wine's;
+# WHILE_RUNNING is a command run once the page is drawn (the picture before it is
+# NAME-before.png), before the page's picture is taken.
+consent_page() {
+  local name=$1 program=$2 dpi=$3 x=$4 y=$5 w=$6 h=$7 locale=${8:-} while_running=${9:-}
   local picture=$out/$name.png log=$out/$name.log
   local started pid drawn='' count=0 status
   wine_quiet reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f
@@ -65,6 +69,11 @@ consent_page() { # NAME PROGRAM DPI X Y W H [LOCALE]: PROGRAM as cmd sees it, LO
   done
   # The page has settled (fonts, images) a moment after its first frame.
   sleep 2
+  if [ -n "$while_running" ]; then
+    import -window root -crop "${w}x${h}+${x}+${y}" +repage "$out/$name-before.png"
+    $while_running
+    sleep 2
+  fi
   import -window root -crop "${w}x${h}+${x}+${y}" +repage "$picture"
   # taskkill without /f posts WM_CLOSE to the program's windows, as closing the window does.
   wine_quiet taskkill /im mirlo.exe || true
@@ -127,12 +136,27 @@ wine_quiet reg add "$personalize" /v AppsUseLightTheme /t REG_DWORD /d 0 /f
 consent_page consent-dark-96dpi "$stage_program" 96 10 10 1280 720
 wine_quiet reg delete "$personalize" /v AppsUseLightTheme /f || true
 grey() { convert "$out/$1.png" -colorspace Gray -format '%[fx:int(100 * mean)]' info:; }
-light=$(grey consent-96dpi) dark=$(grey consent-dark-96dpi)
-if ((dark < 25 && light > 75)); then
-  echo "consent-dark-96dpi: mean grey $dark % (the light page: $light %)"
-else
-  fail "consent-dark-96dpi: mean grey $dark %, the light page's $light %"
-fi
+expect_dark() { # DARK LIGHT: two pictures' names
+  local dark light
+  dark=$(grey "$1") light=$(grey "$2")
+  if ((dark < 25 && light > 75)); then
+    echo "$1: mean grey $dark % ($2: $light %)"
+  else
+    fail "$1: mean grey $dark %, $2's $light %"
+  fi
+}
+expect_dark consent-dark-96dpi consent-96dpi
+# The page follows the theme while it runs: the user's choice changes, then Windows announces it.
+turn_dark() {
+  wine_quiet reg add "$personalize" /v AppsUseLightTheme /t REG_DWORD /d 0 /f
+  wine_quiet "$settings_tool" broadcast ImmersiveColorSet
+}
+settings_tool=$out/system_settings.exe
+x86_64-w64-mingw32-g++-posix -municode -O1 -static -o "$settings_tool" \
+  "$source_dir/scripts/windows/proof-tools/system_settings.cpp"
+consent_page consent-turns-dark-96dpi "$stage_program" 96 10 10 1280 720 "" turn_dark
+wine_quiet reg delete "$personalize" /v AppsUseLightTheme /f || true
+expect_dark consent-turns-dark-96dpi consent-turns-dark-96dpi-before
 
 installer_round
 wine_quiet reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f || true

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "translation/toolkit_localization.h"
 
+#include "translation/ui_font.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLibraryInfo>
 #include <QtQml/QQmlEngine>
@@ -28,6 +30,7 @@ bool ToolkitLocalization::apply(const QLocale& locale, QQmlEngine* engine) {
       translated = true;
     }
   }
+  applyUiFont(locale.language());
   if (engine) engine->retranslate();
   return translated;
 }

@@ -15,10 +15,14 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # The prefix's settings. A virtual desktop larger than any window of the tests: the X screen of
 # xvfb-run (1280x1024) would clip the windows of 120 DPI and more, as Windows clips a window to
 # its screen. Windows go exactly where the program puts them, without a window manager's say.
+# Windows' UI fonts, which a prefix lacks, stand for fonts of the same role from Debian's packages
+# (Tahoma, Wine's own UI font, comes with Wine).
 settings=(
   'HKCU\Software\Wine\X11 Driver' Managed N
   'HKCU\Software\Wine\Explorer' Desktop Default
   'HKCU\Software\Wine\Explorer\Desktops' Default 3000x2000
+  'HKCU\Software\Wine\Fonts\Replacements' 'Segoe UI' 'Noto Sans'
+  'HKCU\Software\Wine\Fonts\Replacements' 'Yu Gothic UI' 'Noto Sans CJK JP'
 )
 
 case "${1:-}" in
