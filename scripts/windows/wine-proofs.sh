@@ -10,6 +10,7 @@
 #   - with Wine's locale Japanese the page is drawn in other texts than the English one;
 #   - with AppsUseLightTheme 0 in the registry the page is dark; set to 0 while the program runs
 #     and announced (WM_SETTINGCHANGE "ImmersiveColorSet"), the light page turns dark;
+#   - a change of the display languages announced while it runs is read again;
 #   - the installer installs silently into %LOCALAPPDATA%\Programs\MIRLO (every file of the
 #     stage and the uninstaller), the installed mirlo.exe comes up in the same way, and the
 #     registered silent uninstall removes the folder and the Uninstall key.
@@ -45,16 +46,17 @@ fail() {
   failures=$((failures + 1))
 }
 
-# NAME PROGRAM DPI X Y W H [LOCALE] [WHILE_RUNNING]: PROGRAM as cmd sees it, LOCALE Wine's;
-# WHILE_RUNNING is a command run once the page is drawn (the picture before it is
+# NAME PROGRAM DPI X Y W H [ENVIRONMENT] [WHILE_RUNNING]: PROGRAM as cmd sees it; ENVIRONMENT
+# the variables Wine runs with (VAR=VALUE ...: LC_ALL, from which Wine takes the Windows locale;
+# WINEDEBUG); WHILE_RUNNING a command run once the page is drawn (the picture before it is
 # NAME-before.png), before the page's picture is taken.
 consent_page() {
-  local name=$1 program=$2 dpi=$3 x=$4 y=$5 w=$6 h=$7 locale=${8:-} while_running=${9:-}
+  local name=$1 program=$2 dpi=$3 x=$4 y=$5 w=$6 h=$7 environment=${8:-} while_running=${9:-}
   local picture=$out/$name.png log=$out/$name.log
   local started pid drawn='' count=0 status
   wine_quiet reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f
   started=$(date +%s.%N)
-  env ${locale:+LC_ALL=$locale} "$wine_scripts/wine-run.sh" cmd /c \
+  env $environment "$wine_scripts/wine-run.sh" cmd /c \
     "set QT_QUICK_BACKEND=software&& set QT_ASSUME_STDERR_HAS_CONSOLE=1&& $program" \
     </dev/null >"$log" 2>&1 &
   pid=$!
@@ -122,7 +124,7 @@ consent_page consent-96dpi "$stage_program" 96 10 10 1280 720
 consent_page consent-144dpi "$stage_program" 144 15 15 1920 1080
 # Wine takes the Windows locale from the Unix one; the page follows it. Only the texts differ
 # from the English page (two pictures of the same page differ in no pixel).
-consent_page consent-ja-96dpi "$stage_program" 96 10 10 1280 720 ja_JP.UTF-8
+consent_page consent-ja-96dpi "$stage_program" 96 10 10 1280 720 LC_ALL=ja_JP.UTF-8
 differing=$(compare -metric AE "$out/consent-96dpi.png" "$out/consent-ja-96dpi.png" null: 2>&1 || true)
 if ((differing > 1000)); then
   echo "consent-ja-96dpi: $differing pixels differ from the English page"
@@ -157,6 +159,29 @@ x86_64-w64-mingw32-g++-posix -municode -O1 -static -o "$settings_tool" \
 consent_page consent-turns-dark-96dpi "$stage_program" 96 10 10 1280 720 "" turn_dark
 wine_quiet reg delete "$personalize" /v AppsUseLightTheme /f || true
 expect_dark consent-turns-dark-96dpi consent-turns-dark-96dpi-before
+# A change of the display languages, announced (WM_SETTINGCHANGE "intl"), makes the program read
+# them again. Wine cannot show the page change: it takes a process's UI languages from its Unix
+# locale at the start, and nothing changes them later (neither PreferredUILanguages nor
+# LocaleName in the registry). So the proof is Wine's trace of the calls that read them: more
+# after the announcement than before it.
+language_reads() {
+  grep -c 'Call KERNEL32.GetUserPreferredUILanguages' "$out/consent-rereads-languages-96dpi.log" || true
+}
+announce_languages() {
+  reads_before=$(language_reads)
+  wine_quiet "$settings_tool" broadcast intl
+}
+relay_key='HKCU\Software\Wine\Debug'
+wine_quiet reg add "$relay_key" /v RelayInclude /d GetUserPreferredUILanguages /f
+consent_page consent-rereads-languages-96dpi "$stage_program" 96 10 10 1280 720 WINEDEBUG=+relay \
+  announce_languages
+wine_quiet reg delete "$relay_key" /v RelayInclude /f || true
+reads_after=$(language_reads)
+if ((reads_before > 0 && reads_after > reads_before)); then
+  echo "consent-rereads-languages-96dpi: the display languages read $reads_before times at the start, $((reads_after - reads_before)) after \"intl\""
+else
+  fail "consent-rereads-languages-96dpi: the display languages read ${reads_before:-0} times at the start, $((reads_after - ${reads_before:-0})) after \"intl\""
+fi
 
 installer_round
 wine_quiet reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f || true
