@@ -12,7 +12,7 @@ void EventPoints::ask(const RecordRow& best) {
   if (points) return;
   points = std::make_unique<PendingResult>();
   connect(points.get(), &PendingResult::changed, this, &EventPoints::changed);
-  points->track(loadPoints(backend_, best.styleCode, best.distance, best.finalTime()));
+  points->track(loadPoints(backend_, best.styleCode, best.distance, best.finalTime()), "points");
 }
 
 QString EventPoints::textOf(const RecordRow& best) const {

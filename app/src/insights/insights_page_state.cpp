@@ -52,7 +52,7 @@ InsightsPageState::InsightsPageState(QObject* parent) : InsightsPageState(Backen
 
 InsightsPageState::InsightsPageState(Backend& backend, QObject* parent) : QObject(parent), points_(backend) {
   connect(&swims_, &PendingResult::settled, this, &InsightsPageState::takeSwims);
-  swims_.track(loadSwims(backend));
+  swims_.track(loadSwims(backend), "swim list");
 }
 
 void InsightsPageState::takeSwims() {

@@ -12,7 +12,7 @@
 // arrives (see http_exchange.h), MissingToken or UnreadableTime before anything is sent.
 #pragma once
 
-#include "records/service_error.h"
+#include "platform/service_error.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>

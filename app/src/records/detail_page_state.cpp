@@ -44,7 +44,7 @@ void DetailPageState::setRecordData(const QVariantList& recordData) {
 void DetailPageState::rebuild() {
   emit built();
   if (record_.splitTimes.isEmpty()) return;
-  points_.track(loadPoints(backend_, record_.styleCode, record_.distance, record_.finalTime()));
+  points_.track(loadPoints(backend_, record_.styleCode, record_.distance, record_.finalTime()), "points");
 }
 
 QString DetailPageState::totalTimeText() const {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "records/header_line.h"
-#include "records/service_error.h"
+#include "platform/service_error.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

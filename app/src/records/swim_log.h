@@ -7,7 +7,7 @@
 #pragma once
 
 #include "records/record_row.h"
-#include "records/service_error.h"
+#include "platform/service_error.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/user_home_page_state.h"
-
+#include "platform/remote_failure_log.h"
 #include "records/backend.h"
 #include "records/record_list.h"
 #include "records/swim_log.h"
@@ -25,7 +25,8 @@ QCoro::Task<> sendNewUser(Backend& backend, QString token) {
   try {
     co_await backend.newUser(std::move(token));
   } catch (...) {
-    // Not reported: the list does not depend on it.
+    // Not shown: the list does not depend on it.
+    logRemoteFailure("new user", std::current_exception());
   }
 }
 
@@ -39,17 +40,17 @@ UserHomePageState::UserHomePageState(Backend& backend, QObject* parent) : QObjec
   connect(&getUserRecord_, &PendingResult::settled, this, &UserHomePageState::showRecords);
   connect(&idTokenResult_, &PendingResult::changed, this, &UserHomePageState::updateDisplay);
   connect(&getUserRecord_, &PendingResult::changed, this, &UserHomePageState::updateDisplay);
-  getUserRecord_.track(loadKindLists(backend_));
+  getUserRecord_.track(loadKindLists(backend_), "swim list");
   requestToken();
 }
 
 void UserHomePageState::reload() {
-  getUserRecord_.track(loadKindLists(backend_));
+  getUserRecord_.track(loadKindLists(backend_), "swim list");
   if (idTokenResult_.hasValue()) announce(idTokenResult_.value());
   requestToken();
 }
 
-void UserHomePageState::requestToken() { idTokenResult_.track(loadToken()); }
+void UserHomePageState::requestToken() { idTokenResult_.track(loadToken(), "ID token"); }
 
 void UserHomePageState::announce(const QVariant& token) {
   if (token.isNull()) return;

@@ -1,18 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/pending_result.h"
 
+#include "platform/remote_failure_log.h"
+
 #include <QtCore/QPointer>
 
 namespace mirlo {
 
-void PendingResult::track(QCoro::Task<QVariant> request) {
+void PendingResult::track(QCoro::Task<QVariant> request, const char* what) {
   running_ = true;
   emit changed();
   // Runs on by itself; QCoro frees the task when it ends.
-  [[maybe_unused]] QCoro::Task<> following = follow(std::move(request), ++generation_);
+  [[maybe_unused]] QCoro::Task<> following = follow(std::move(request), what, ++generation_);
 }
 
-QCoro::Task<> PendingResult::follow(QCoro::Task<QVariant> request, quint64 generation) {
+QCoro::Task<> PendingResult::follow(QCoro::Task<QVariant> request, const char* what, quint64 generation) {
   // The screen may be gone before the answer is in.
   const QPointer<PendingResult> self(this);
   Outcome outcome = Outcome::Value;
@@ -21,6 +23,7 @@ QCoro::Task<> PendingResult::follow(QCoro::Task<QVariant> request, quint64 gener
     value = co_await std::move(request);
   } catch (...) {
     outcome = Outcome::Failure;
+    logRemoteFailure(what, std::current_exception());
   }
   if (self) self->settle(generation, outcome, std::move(value));
 }

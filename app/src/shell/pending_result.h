@@ -35,8 +35,9 @@ public:
   bool hasValue() const { return outcome_ == Outcome::Value; }
   QVariant value() const { return value_; }
 
-  // Starts following request, which replaces every earlier one.
-  void track(QCoro::Task<QVariant> request);
+  // Starts following request, which replaces every earlier one. what names the request in the
+  // remote failure log (remote_failure_log.h), where a failure is written: a literal.
+  void track(QCoro::Task<QVariant> request, const char* what);
 
 signals:
   void changed();
@@ -46,7 +47,7 @@ signals:
 private:
   enum class Outcome { None, Value, Failure };
 
-  QCoro::Task<> follow(QCoro::Task<QVariant> request, quint64 generation);
+  QCoro::Task<> follow(QCoro::Task<QVariant> request, const char* what, quint64 generation);
   void settle(quint64 generation, Outcome outcome, QVariant value);
 
   Outcome outcome_ = Outcome::None;
