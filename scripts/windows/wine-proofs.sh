@@ -9,6 +9,8 @@
 #     program with 0. The time from the start to the drawn page is printed;
 #   - with Wine's locale Japanese the page is drawn in other texts than the English one;
 #   - with AppsUseLightTheme 0 in the registry the page is dark;
+#   - closing ends the program with 0 on Direct3D 11, OpenGL and the software renderer, each
+#     with the render loop left to the product and with the basic loop;
 #   - the installer installs silently into %LOCALAPPDATA%\Programs\MIRLO (every file of the
 #     stage and the uninstaller), the installed mirlo.exe comes up in the same way, and the
 #     registered silent uninstall removes the folder and the Uninstall key.
@@ -44,6 +46,22 @@ fail() {
   failures=$((failures + 1))
 }
 
+# Closes mirlo.exe as a user does and sets closed_status to the exit status of PID, the Wine
+# process that started it (waited for here, not in a subshell); a program still running 20 s
+# later is ended by force.
+close_program() { # PID
+  local pid=$1 i
+  closed_status=0
+  # taskkill without /f posts WM_CLOSE to the program's windows, as closing the window does.
+  wine_quiet taskkill /im mirlo.exe || true
+  for ((i = 0; i < 40; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.5
+  done
+  kill -0 "$pid" 2>/dev/null && wine_quiet taskkill /f /im mirlo.exe
+  wait "$pid" || closed_status=$?
+}
+
 consent_page() { # NAME PROGRAM DPI X Y W H [LOCALE]: PROGRAM as cmd sees it, LOCALE Wine's
   local name=$1 program=$2 dpi=$3 x=$4 y=$5 w=$6 h=$7 locale=${8:-}
   local picture=$out/$name.png log=$out/$name.log
@@ -66,15 +84,8 @@ consent_page() { # NAME PROGRAM DPI X Y W H [LOCALE]: PROGRAM as cmd sees it, LO
   # The page has settled (fonts, images) a moment after its first frame.
   sleep 2
   import -window root -crop "${w}x${h}+${x}+${y}" +repage "$picture"
-  # taskkill without /f posts WM_CLOSE to the program's windows, as closing the window does.
-  wine_quiet taskkill /im mirlo.exe || true
-  for ((i = 0; i < 40; i++)); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.5
-  done
-  kill -0 "$pid" 2>/dev/null && wine_quiet taskkill /f /im mirlo.exe
-  status=0
-  wait "$pid" || status=$?
+  close_program "$pid"
+  status=$closed_status
   if [ -n "$drawn" ] && ((status == 0)); then
     printf '%s, %s DPI: consent page drawn %.1f s after the start (%s colours), exit 0: %s\n' \
       "$name" "$dpi" "$(awk "BEGIN { print $drawn - $started }")" "$count" "$picture"
@@ -133,6 +144,32 @@ if ((dark < 25 && light > 75)); then
 else
   fail "consent-dark-96dpi: mean grey $dark %, the light page's $light %"
 fi
+
+# Closing ends the program with 0 on each graphics backend Windows may use, with the render loop
+# the product leaves to Qt and with each one set from outside where Wine ends it. Only the
+# software renderer draws the embedded view under Wine, so the others prove the shutdown alone.
+# The threaded loop set from outside does not end (the mingw-w64 runtime's exit: see the README).
+shutdown_rows=(
+  'QT_QUICK_BACKEND=software'
+  'QT_QUICK_BACKEND=software QSG_RENDER_LOOP=basic'
+  'QSG_RHI_BACKEND=d3d11'
+  'QSG_RHI_BACKEND=d3d11 QSG_RENDER_LOOP=basic'
+  'QSG_RHI_BACKEND=opengl'
+  'QSG_RHI_BACKEND=opengl QSG_RENDER_LOOP=basic'
+)
+for row in "${shutdown_rows[@]}"; do
+  settings=''
+  for variable in $row; do settings+="set $variable&& "; done
+  log=$out/shutdown.log
+  "$wine_scripts/wine-run.sh" cmd /c "${settings}$stage_program" </dev/null >"$log" 2>&1 &
+  sleep 8  # up and running: the page is drawn 4-8 s after the start
+  close_program $!
+  if ((closed_status == 0)); then
+    echo "shutdown with $row: exit 0"
+  else
+    fail "shutdown with $row: exit $closed_status (a hung program is ended by force), log: $log"
+  fi
+done
 
 installer_round
 wine_quiet reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f || true
