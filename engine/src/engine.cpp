@@ -33,6 +33,15 @@ Engine::Engine(ResolvedProject project) : project_(std::move(project)) {
     entryArgv_.push_back(argument.constData());
   entryArgv_.push_back(nullptr);
 
+#if defined(__MINGW32__)
+  // Qt's default on Windows (Direct3D 11, OpenGL) is the threaded render loop. A process of the
+  // mingw-w64 runtime whose render thread has run then never ends: at exit, libstdc++'s unloading
+  // waits in winpthreads' pthread_key_delete for a lock that no thread releases (seen under Wine,
+  // with a bare Qt Quick window too). The basic loop draws on this thread and ends; the variable
+  // still chooses. Read when the first window is made, so setting it here is in time.
+  if (!qEnvironmentVariableIsSet("QSG_RENDER_LOOP"))
+    qputenv("QSG_RENDER_LOOP", "basic");
+#endif
   if (!QCoreApplication::instance()) {
     executablePath_ = QFile::encodeName(executablePath());
     applicationArgv_[0] = executablePath_.data();

@@ -11,6 +11,8 @@
 #   - with AppsUseLightTheme 0 in the registry the page is dark; set to 0 while the program runs
 #     and announced (WM_SETTINGCHANGE "ImmersiveColorSet"), the light page turns dark;
 #   - a change of the display languages announced while it runs is read again;
+#   - closing ends the program with 0 on Direct3D 11, OpenGL and the software renderer, each
+#     with the render loop left to the product and with the basic loop;
 #   - the installer installs silently into %LOCALAPPDATA%\Programs\MIRLO (every file of the
 #     stage and the uninstaller), the installed mirlo.exe comes up in the same way, and the
 #     registered silent uninstall removes the folder and the Uninstall key.
@@ -46,6 +48,22 @@ fail() {
   failures=$((failures + 1))
 }
 
+# Closes mirlo.exe as a user does and sets closed_status to the exit status of PID, the Wine
+# process that started it (waited for here, not in a subshell); a program still running 20 s
+# later is ended by force.
+close_program() { # PID
+  local pid=$1 i
+  closed_status=0
+  # taskkill without /f posts WM_CLOSE to the program's windows, as closing the window does.
+  wine_quiet taskkill /im mirlo.exe || true
+  for ((i = 0; i < 40; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.5
+  done
+  kill -0 "$pid" 2>/dev/null && wine_quiet taskkill /f /im mirlo.exe
+  wait "$pid" || closed_status=$?
+}
+
 # NAME PROGRAM DPI X Y W H [ENVIRONMENT] [WHILE_RUNNING]: PROGRAM as cmd sees it; ENVIRONMENT
 # the variables Wine runs with (VAR=VALUE ...: LC_ALL, from which Wine takes the Windows locale;
 # WINEDEBUG); WHILE_RUNNING a command run once the page is drawn (the picture before it is
@@ -77,15 +95,8 @@ consent_page() {
     sleep 2
   fi
   import -window root -crop "${w}x${h}+${x}+${y}" +repage "$picture"
-  # taskkill without /f posts WM_CLOSE to the program's windows, as closing the window does.
-  wine_quiet taskkill /im mirlo.exe || true
-  for ((i = 0; i < 40; i++)); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.5
-  done
-  kill -0 "$pid" 2>/dev/null && wine_quiet taskkill /f /im mirlo.exe
-  status=0
-  wait "$pid" || status=$?
+  close_program "$pid"
+  status=$closed_status
   if [ -n "$drawn" ] && ((status == 0)); then
     printf '%s, %s DPI: consent page drawn %.1f s after the start (%s colours), exit 0: %s\n' \
       "$name" "$dpi" "$(awk "BEGIN { print $drawn - $started }")" "$count" "$picture"
@@ -182,6 +193,32 @@ if ((reads_before > 0 && reads_after > reads_before)); then
 else
   fail "consent-rereads-languages-96dpi: the display languages read ${reads_before:-0} times at the start, $((reads_after - ${reads_before:-0})) after \"intl\""
 fi
+
+# Closing ends the program with 0 on each graphics backend Windows may use, with the render loop
+# the product leaves to Qt and with each one set from outside where Wine ends it. Only the
+# software renderer draws the embedded view under Wine, so the others prove the shutdown alone.
+# The threaded loop set from outside does not end (the mingw-w64 runtime's exit: see the README).
+shutdown_rows=(
+  'QT_QUICK_BACKEND=software'
+  'QT_QUICK_BACKEND=software QSG_RENDER_LOOP=basic'
+  'QSG_RHI_BACKEND=d3d11'
+  'QSG_RHI_BACKEND=d3d11 QSG_RENDER_LOOP=basic'
+  'QSG_RHI_BACKEND=opengl'
+  'QSG_RHI_BACKEND=opengl QSG_RENDER_LOOP=basic'
+)
+for row in "${shutdown_rows[@]}"; do
+  settings=''
+  for variable in $row; do settings+="set $variable&& "; done
+  log=$out/shutdown.log
+  "$wine_scripts/wine-run.sh" cmd /c "${settings}$stage_program" </dev/null >"$log" 2>&1 &
+  sleep 8  # up and running: the page is drawn 4-8 s after the start
+  close_program $!
+  if ((closed_status == 0)); then
+    echo "shutdown with $row: exit 0"
+  else
+    fail "shutdown with $row: exit $closed_status (a hung program is ended by force), log: $log"
+  fi
+done
 
 installer_round
 wine_quiet reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f || true

@@ -141,6 +141,14 @@ LRESULT Win32Window::HandleMessage(HWND window, UINT message, WPARAM wparam, LPA
     case WM_DWMCOLORIZATIONCOLORCHANGED:
       ApplyTitleBarTheme(window);
       return 0;
+
+    case WM_SETTINGCHANGE:
+      // Windows announces a switch of the apps' mode between light and dark with this
+      // broadcast; the colourisation message need not come with it.
+      if (lparam && lstrcmpW(reinterpret_cast<LPCWSTR>(lparam), L"ImmersiveColorSet") == 0) {
+        ApplyTitleBarTheme(window);
+      }
+      break;
   }
   return DefWindowProcW(window_handle_, message, wparam, lparam);
 }

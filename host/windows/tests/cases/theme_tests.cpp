@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// ApplyTitleBarTheme at window creation and at WM_DWMCOLORIZATIONCOLORCHANGED. The calls to the
-// desktop window manager are recorded: Wine accepts the dark-mode attribute but ignores it.
+// ApplyTitleBarTheme at window creation and at the theme's notifications
+// (WM_DWMCOLORIZATIONCOLORCHANGED, WM_SETTINGCHANGE "ImmersiveColorSet"). The calls to the desktop
+// window manager are recorded: Wine accepts the dark-mode attribute but ignores it.
 #include <optional>
 #include <vector>
 
@@ -53,9 +54,32 @@ void CheckCalls(HWND window, std::optional<BOOL> expected_dark_mode) {
 
 const wchar_t kPersonalize[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
 
+struct Notification {
+  const char* name;
+  UINT message;
+  const wchar_t* setting;  // WM_SETTINGCHANGE's lParam
+};
+
+// Either tells the window that the theme may have changed.
+const Notification kThemeNotifications[] = {
+    {"WM_DWMCOLORIZATIONCOLORCHANGED", WM_DWMCOLORIZATIONCOLORCHANGED, nullptr},
+    {"WM_SETTINGCHANGE ImmersiveColorSet", WM_SETTINGCHANGE, L"ImmersiveColorSet"},
+};
+
+// Other settings' broadcasts leave the title bar alone.
+const Notification kOtherSettings[] = {
+    {"WM_SETTINGCHANGE intl", WM_SETTINGCHANGE, L"intl"},
+    {"WM_SETTINGCHANGE without a name", WM_SETTINGCHANGE, nullptr},
+};
+
+LRESULT Notify(HWND window, const Notification& notification) {
+  return SendMessageW(window, notification.message, 0,
+                      reinterpret_cast<LPARAM>(notification.setting));
+}
+
 }  // namespace
 
-TEST_CASE("theme", TitleBarFollowsAppsUseLightThemeAtCreationAndColourChange) {
+TEST_CASE("theme", TitleBarFollowsAppsUseLightThemeAtCreationAndThemeNotifications) {
   if (!test_support::RunningUnderWine()) {
     harness::Skip("changes the user's theme setting: runs in the Wine test prefix only");
     return;
@@ -85,8 +109,16 @@ TEST_CASE("theme", TitleBarFollowsAppsUseLightThemeAtCreationAndColourChange) {
     CHECK(window.Open(L"theme", {10, 10}, {320, 200}));
     CheckCalls(window.GetHandle(), test.expected_dark_mode);
 
-    CHECK_EQ(SendMessageW(window.GetHandle(), WM_DWMCOLORIZATIONCOLORCHANGED, 0, 0), LRESULT{0});
-    CheckCalls(window.GetHandle(), test.expected_dark_mode);
+    for (const Notification& notification : kThemeNotifications) {
+      std::printf("      after %s\n", notification.name);
+      CHECK_EQ(Notify(window.GetHandle(), notification), LRESULT{0});
+      CheckCalls(window.GetHandle(), test.expected_dark_mode);
+    }
+    for (const Notification& notification : kOtherSettings) {
+      std::printf("      after %s\n", notification.name);
+      Notify(window.GetHandle(), notification);
+      CheckCalls(window.GetHandle(), std::nullopt);
+    }
   }
 }
 
@@ -95,21 +127,28 @@ TEST_CASE("theme", SwitchingTheThemeWhileRunningChangesTheTitleBarAtTheNextNotif
     harness::Skip("changes the user's theme setting: runs in the Wine test prefix only");
     return;
   }
-  test_support::ScopedRegistryValue theme(HKEY_CURRENT_USER, kPersonalize, L"AppsUseLightTheme");
-  CHECK(theme.SetDword(1));
-  RecordedAttributes recorded;
-  Win32Window window;
-  CHECK(window.Open(L"theme", {10, 10}, {320, 200}));
-  CheckCalls(window.GetHandle(), FALSE);
+  for (const Notification& notification : kThemeNotifications) {
+    std::printf("    by %s\n", notification.name);
+    test_support::ScopedRegistryValue theme(HKEY_CURRENT_USER, kPersonalize, L"AppsUseLightTheme");
+    CHECK(theme.SetDword(1));
+    RecordedAttributes recorded;
+    Win32Window window;
+    CHECK(window.Open(L"theme", {10, 10}, {320, 200}));
+    CheckCalls(window.GetHandle(), FALSE);
 
-  CHECK(theme.SetDword(0));
-  CheckCalls(window.GetHandle(), std::nullopt);  // nothing happens before the notification
-  SendMessageW(window.GetHandle(), WM_DWMCOLORIZATIONCOLORCHANGED, 0, 0);
-  CheckCalls(window.GetHandle(), TRUE);
+    CHECK(theme.SetDword(0));
+    CheckCalls(window.GetHandle(), std::nullopt);  // nothing happens before the notification
+    Notify(window.GetHandle(), notification);
+    CheckCalls(window.GetHandle(), TRUE);
 
-  CHECK(theme.Remove());
-  SendMessageW(window.GetHandle(), WM_DWMCOLORIZATIONCOLORCHANGED, 0, 0);
-  CheckCalls(window.GetHandle(), std::nullopt);
+    CHECK(theme.SetDword(1));
+    Notify(window.GetHandle(), notification);
+    CheckCalls(window.GetHandle(), FALSE);
+
+    CHECK(theme.Remove());
+    Notify(window.GetHandle(), notification);
+    CheckCalls(window.GetHandle(), std::nullopt);
+  }
 }
 
 TEST_CASE("theme", TheRealAttributeCallLeavesTheWindowWorking) {
