@@ -36,13 +36,20 @@ QStringList comparable(const QString& text) {
   return words;
 }
 
+QStringList areaOptions(const ScreenArea& area) {
+  QStringList options{QStringLiteral("-window"), QString::number(area.window)};
+  if (!area.rect.isEmpty())
+    options << QStringLiteral("-crop")
+            << QStringLiteral("%1x%2+%3+%4").arg(area.rect.width()).arg(area.rect.height()).arg(area.rect.x()).arg(area.rect.y())
+            << QStringLiteral("+repage");
+  return options;
+}
+
 }  // namespace
 
-bool ScreenReader::save(quint32 window, const QString& name) {
+bool ScreenReader::save(const ScreenArea& area, const QString& name) {
   QDir().mkpath(pictureFolder_);
-  return run(QStringLiteral("import"),
-             {QStringLiteral("-window"), QString::number(window),
-              QDir(pictureFolder_).filePath(name + QStringLiteral(".png"))});
+  return run(QStringLiteral("import"), areaOptions(area) << QDir(pictureFolder_).filePath(name + QStringLiteral(".png")));
 }
 
 bool ScreenReader::keep(const QString& picture, const QString& name) {
@@ -52,26 +59,26 @@ bool ScreenReader::keep(const QString& picture, const QString& name) {
   return QFile::copy(picture, kept);
 }
 
-QStringList ScreenReader::captureOptions(quint32 window) {
-  return {QStringLiteral("-window"), QString::number(window), QStringLiteral("-colorspace"),
-          QStringLiteral("Gray"), QStringLiteral("-resize"), QStringLiteral("%1%").arg(kUpscale * 100)};
+QStringList ScreenReader::captureOptions(const ScreenArea& area) {
+  return areaOptions(area) << QStringLiteral("-colorspace") << QStringLiteral("Gray") << QStringLiteral("-resize")
+                           << QStringLiteral("%1%").arg(kUpscale * 100);
 }
 
 QString ScreenReader::lastRead() const {
   return QDir(pictureFolder_).filePath(QStringLiteral("last-read.png"));
 }
 
-QList<ScreenWord> ScreenReader::read(quint32 window) {
+QList<ScreenWord> ScreenReader::read(const ScreenArea& area) {
   const QString picture = lastRead();
   QDir().mkpath(pictureFolder_);
-  if (!run(QStringLiteral("import"), captureOptions(window) << picture))
+  if (!run(QStringLiteral("import"), captureOptions(area) << picture))
     return {};
   return readPicture(picture);
 }
 
-bool ScreenReader::unchangedSinceRead(quint32 window) {
+bool ScreenReader::unchangedSinceRead(const ScreenArea& area) {
   const QString now = QDir(pictureFolder_).filePath(QStringLiteral("last-compared.png"));
-  if (!run(QStringLiteral("import"), captureOptions(window) << now))
+  if (!run(QStringLiteral("import"), captureOptions(area) << now))
     return false;
   const QImage read(lastRead());
   return !read.isNull() && read == QImage(now);
