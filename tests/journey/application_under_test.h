@@ -50,7 +50,8 @@ public:
   QString endProblem(int timeoutMs);
   // What it wrote to standard output (its debug log) since the last call.
   QByteArray takeOutput();
-  // The keychain entries that name MIRLO (their services or targets).
+  // MIRLO's keychain entries: the services that hold some (Secret Service), or the credentials'
+  // target names (Credential Manager: QtKeychain names them by key alone).
   virtual QStringList keychainEntries(const QProcessEnvironment& desktop) = 0;
 
 protected:

@@ -5,6 +5,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
+#include <QtGui/QColorSpace>
 #include <QtGui/QImage>
 
 namespace {
@@ -32,6 +33,26 @@ QStringList comparable(const QString& text) {
         kept += c.toLower();
     if (!kept.isEmpty())
       words << kept;
+  }
+  return words;
+}
+
+// The words tesseract reads on a picture, their lines numbered from firstLine on.
+QList<ScreenWord> readWords(const QString& picture, int firstLine) {
+  QByteArray table;
+  if (!run(QStringLiteral("tesseract"), {picture, QStringLiteral("-"), QStringLiteral("tsv")}, &table))
+    return {};
+
+  // level page block par line word left top width height conf text
+  QList<ScreenWord> words;
+  for (const QByteArray& row : table.split('\n')) {
+    const QList<QByteArray> cells = row.split('\t');
+    if (cells.size() < 12 || cells[0] != "5" || cells[11].trimmed().isEmpty())
+      continue;
+    const int line = firstLine + cells[2].toInt() * 10000 + cells[3].toInt() * 100 + cells[4].toInt();
+    const QRect box(cells[6].toInt() / kUpscale, cells[7].toInt() / kUpscale,
+                    cells[8].toInt() / kUpscale, cells[9].toInt() / kUpscale);
+    words.append({QString::fromUtf8(cells[11].trimmed()), box, line});
   }
   return words;
 }
@@ -73,7 +94,7 @@ QList<ScreenWord> ScreenReader::read(const ScreenArea& area) {
   QDir().mkpath(pictureFolder_);
   if (!run(QStringLiteral("import"), captureOptions(area) << picture))
     return {};
-  return readPicture(picture);
+  return readPicture(picture, area.faintText);
 }
 
 bool ScreenReader::unchangedSinceRead(const ScreenArea& area) {
@@ -84,22 +105,20 @@ bool ScreenReader::unchangedSinceRead(const ScreenArea& area) {
   return !read.isNull() && read == QImage(now);
 }
 
-QList<ScreenWord> ScreenReader::readPicture(const QString& picture) {
-  QByteArray table;
-  if (!run(QStringLiteral("tesseract"), {picture, QStringLiteral("-"), QStringLiteral("tsv")}, &table))
-    return {};
-
-  // level page block par line word left top width height conf text
-  QList<ScreenWord> words;
-  for (const QByteArray& row : table.split('\n')) {
-    const QList<QByteArray> cells = row.split('\t');
-    if (cells.size() < 12 || cells[0] != "5" || cells[11].trimmed().isEmpty())
-      continue;
-    const int line = cells[2].toInt() * 10000 + cells[3].toInt() * 100 + cells[4].toInt();
-    const QRect box(cells[6].toInt() / kUpscale, cells[7].toInt() / kUpscale,
-                    cells[8].toInt() / kUpscale, cells[9].toInt() / kUpscale);
-    words.append({QString::fromUtf8(cells[11].trimmed()), box, line});
+QList<ScreenWord> ScreenReader::readPicture(const QString& picture, bool faintText) {
+  QList<ScreenWord> words = readWords(picture, 0);
+  if (!faintText) return words;
+  // Faint text is read again from the picture made black below 80 % grey and white above
+  // (import has no threshold of its own); that loses dark text on a mid-tone button, which
+  // the first reading keeps. The second reading's lines are told apart from the first's.
+  QImage image = QImage(picture).convertToFormat(QImage::Format_Grayscale8);
+  image.setColorSpace(QColorSpace());
+  for (int y = 0; y < image.height(); ++y) {
+    uchar* line = image.scanLine(y);
+    for (int x = 0; x < image.width(); ++x) line[x] = line[x] < 204 ? 0 : 255;
   }
+  const QString sharpened = picture + QStringLiteral("-sharpened.png");
+  if (image.save(sharpened)) words += readWords(sharpened, 1000000);
   return words;
 }
 

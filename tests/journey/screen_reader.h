@@ -17,6 +17,9 @@
 struct ScreenArea {
   quint32 window = 0;
   QRect rect;
+  // Text drawn thin and light (Wine's font rendering), which tesseract misses unless every
+  // pixel darker than a light grey is made black first.
+  bool faintText = false;
 };
 
 struct ScreenWord {
@@ -38,8 +41,8 @@ public:
   // ImageMagick's `import` options (the picture's file name follows) that take the window's
   // picture as read() reads it.
   static QStringList captureOptions(const ScreenArea& area);
-  // The words on such a picture.
-  static QList<ScreenWord> readPicture(const QString& picture);
+  // The words on such a picture (of an area with faint text, or not).
+  static QList<ScreenWord> readPicture(const QString& picture, bool faintText);
 
   // Where the label stands: consecutive words of one line that spell the label (letters and
   // digits only, case and the spaces between words ignored).

@@ -54,7 +54,7 @@ std::optional<ShownWindow> WineApplication::shownWindow() {
       runToEnd(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("Wine desktop$")}, desktop_);
   if (fields.size() < 4 || !desktop) return std::nullopt;
   const QRect rect(fields[0].toInt(), fields[1].toInt(), fields[2].toInt(), fields[3].toInt());
-  return ShownWindow{{desktop->trimmed().split('\n').first().toUInt(), rect}, rect.size(), fields.mid(4).join(u' ')};
+  return ShownWindow{{desktop->trimmed().split('\n').first().toUInt(), rect, true}, rect.size(), fields.mid(4).join(u' ')};
 }
 
 void WineApplication::close() {
@@ -72,7 +72,7 @@ QStringList WineApplication::keychainEntries(const QProcessEnvironment& desktop)
   const std::optional<QByteArray> names = wine({probe("credentials.exe")}, desktop);
   if (!names) return {QStringLiteral("(Credential Manager could not be read)")};
   QStringList entries;
-  for (const QByteArray& name : names->split('\n'))
-    if (name.contains("mirlo")) entries << QString::fromUtf8(name.trimmed());
+  for (const QByteArray& line : names->split('\n'))
+    if (line.trimmed().endsWith("\tQtKeychain")) entries << QString::fromUtf8(line.split('\t').first());
   return entries;
 }
