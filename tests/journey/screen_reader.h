@@ -20,6 +20,8 @@ struct ScreenArea {
   // Text drawn thin and light (Wine's font rendering), which tesseract misses unless every
   // pixel darker than a light grey is made black first.
   bool faintText = false;
+  // Key events sent to the window are ignored (Wine takes only the keyboard's own).
+  bool keysThroughFocus = false;
 };
 
 struct ScreenWord {

@@ -332,6 +332,14 @@ class JourneyTest : public QObject {
             QString::number(at.x()), QString::number(at.y())};
   }
 
+  // xdotool's words that send keys to the window: as events of its own, or, where those are
+  // ignored (Wine), through the X server's keyboard once the window has it.
+  QStringList keysTarget() {
+    if (!screen_.keysThroughFocus) return {QStringLiteral("--window"), QString::number(screen_.window)};
+    takeKeyboard();
+    return {};
+  }
+
   void click(QPoint point) {
     QVERIFY(xdotool(moveTo(point) << QStringLiteral("click") << QStringLiteral("1")));
   }
@@ -450,8 +458,8 @@ class JourneyTest : public QObject {
   // Types into the control that has the keyboard focus; a tab after each text moves on.
   void typeAndTab(const QStringList& texts) {
     for (const QString& text : texts) {
-      QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("--window"), QString::number(screen_.window), text}));
-      QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("--window"), QString::number(screen_.window), QStringLiteral("Tab")}));
+      QVERIFY(xdotool(QStringList{QStringLiteral("type")} + keysTarget() + QStringList{text}));
+      QVERIFY(xdotool(QStringList{QStringLiteral("key")} + keysTarget() + QStringList{QStringLiteral("Tab")}));
     }
   }
 
@@ -464,7 +472,7 @@ class JourneyTest : public QObject {
   // Presses keys in the window, one after the other (xdotool's names: Tab, space, Return).
   void press(const QStringList& keys) {
     for (const QString& key : keys) {
-      QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("--window"), QString::number(screen_.window), key}));
+      QVERIFY(xdotool(QStringList{QStringLiteral("key")} + keysTarget() + QStringList{key}));
       QTest::qWait(150);
     }
   }
@@ -939,7 +947,7 @@ private slots:
              "the file dialog did not open");
     STEP(takeKeyboard());
     STEP(press({"ctrl+l"}));
-    QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("--window"), QString::number(screen_.window),
+    QVERIFY(xdotool(QStringList{QStringLiteral("type")} + keysTarget() + QStringList{
                      (mirlo::testing::testPath("FIT_FIXTURES") + QStringLiteral("/practice_25m_8x100_missed_turn.fit"))}));
     STEP(press({"Return"}));
 

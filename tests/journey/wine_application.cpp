@@ -54,7 +54,7 @@ std::optional<ShownWindow> WineApplication::shownWindow() {
       runToEnd(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("Wine desktop$")}, desktop_);
   if (fields.size() < 4 || !desktop) return std::nullopt;
   const QRect rect(fields[0].toInt(), fields[1].toInt(), fields[2].toInt(), fields[3].toInt());
-  return ShownWindow{{desktop->trimmed().split('\n').first().toUInt(), rect, true}, rect.size(), fields.mid(4).join(u' ')};
+  return ShownWindow{{desktop->trimmed().split('\n').first().toUInt(), rect, true, true}, rect.size(), fields.mid(4).join(u' ')};
 }
 
 void WineApplication::close() {
