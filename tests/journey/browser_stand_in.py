@@ -7,7 +7,7 @@ application opens, loads it with cookies and redirects as a browser does, and on
 identity provider's sign-in page presses the button a person would: "Continue" or "Cancel",
 as the file $MIRLO_BROWSER_DIR/answer says. Every page it ends on is appended to
 $MIRLO_BROWSER_DIR/pages.log as one line of its visible text, so the test can read what a person
-would have seen in the browser.
+would have seen in the browser, after a line with the address it was given ("open ADDRESS").
 """
 import html.parser
 import http.cookiejar
@@ -62,6 +62,8 @@ def load(opener, address, data=None):
             return answer.geturl(), answer.read().decode("utf-8", "replace")
     except urllib.error.HTTPError as error:  # an error page is still a page a person sees
         return error.geturl(), error.read().decode("utf-8", "replace")
+    except urllib.error.URLError as error:  # so is a browser's own page for a host out of reach
+        return address, f"<p>Unreachable: {error.reason}</p>"
 
 
 def main(address):
@@ -72,7 +74,7 @@ def main(address):
         urllib.request.HTTPCookieProcessor(http.cookiejar.CookieJar()))
     log = folder / "pages.log"
     with log.open("a") as pages:
-        pages.write(f"open {urllib.parse.urlsplit(address).netloc}\n")
+        pages.write(f"open {address}\n")
     url, body = load(opener, address)
     for _ in range(5):  # a sign-in page, then the page its button leads to
         page = Page()

@@ -26,7 +26,7 @@ done)sh";
 
 }  // namespace
 
-ScreenRecording::ScreenRecording(quint32 window) {
+ScreenRecording::ScreenRecording(const ScreenArea& area) {
   // A process group of its own, so that stop() ends the picture being taken too; and it ends
   // with this test, should the test be killed.
   camera_.setChildProcessModifier([] {
@@ -36,7 +36,7 @@ ScreenRecording::ScreenRecording(quint32 window) {
   camera_.start(QStringLiteral("sh"),
                 QStringList{QStringLiteral("-c"), QString::fromLatin1(kCamera), QStringLiteral("camera"),
                             QDir(folder_.path()).filePath(QStringLiteral("frame"))} +
-                    ScreenReader::captureOptions(window));
+                    ScreenReader::captureOptions(area));
 }
 
 ScreenRecording::~ScreenRecording() { stop(); }

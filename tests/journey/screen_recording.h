@@ -5,6 +5,8 @@
 // of them however slowly each one is read.
 #pragma once
 
+#include "screen_reader.h"
+
 #include <QtCore/QProcess>
 #include <QtCore/QString>
 #include <QtCore/QTemporaryDir>
@@ -13,8 +15,8 @@
 
 class ScreenRecording {
 public:
-  // Starts taking pictures of window, as ScreenReader::read takes them.
-  explicit ScreenRecording(quint32 window);
+  // Starts taking pictures of the area, as ScreenReader::read takes them.
+  explicit ScreenRecording(const ScreenArea& area);
   ~ScreenRecording();
 
   // Takes no more pictures.

@@ -5,10 +5,10 @@
 // read only from its pictures (tesseract); the browser is a stand-in registered as the desktop's
 // default browser, so the application's URL launcher opens it as shipped. Results are read from
 // the screen, from the browser's pages and from what the identity platform holds.
+#include "application_under_test.h"
 #include "keychain_session.h"
 #include "screen_reader.h"
 #include "screen_recording.h"
-#include "x11_windows.h"
 
 #include <mirlo/testing/test_path.h>
 
@@ -23,10 +23,6 @@
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
-
-#include <sys/prctl.h>
-
-#include <csignal>
 
 namespace {
 
@@ -116,15 +112,29 @@ QJsonArray serviceSwims() {
   return QJsonDocument::fromJson(curl.readAllStandardOutput()).object().value(QLatin1String("data")).toArray();
 }
 
-// The points service's answer for a swim, as the detail page shows it.
-QString pointsOf(const QString& gender) {
-  QProcess curl;
-  curl.start(QStringLiteral("curl"),
-             {QStringLiteral("-sS"),
-              QString::fromLatin1(kPointsService) +
-                  QStringLiteral("/getFinaPoint?distance=100&style=01&gender=%1&time=65.57").arg(gender)});
-  curl.waitForFinished(30000);
-  return QJsonDocument::fromJson(curl.readAllStandardOutput()).object().value(QLatin1String("response")).toVariant().toString();
+// The points service's answers for a freestyle swim, male then female, as the detail page
+// shows them.
+QString freestylePoints(int distance, const QString& time) {
+  QStringList points;
+  for (const char* gender : {"male", "female"}) {
+    QProcess curl;
+    curl.start(QStringLiteral("curl"), {QStringLiteral("-sS"), QString::fromLatin1(kPointsService) +
+                                                                  QStringLiteral("/getFinaPoint?distance=%1&style=01&gender=%2&time=%3")
+                                                                      .arg(distance)
+                                                                      .arg(QLatin1String(gender), time)});
+    curl.waitForFinished(30000);
+    points << QJsonDocument::fromJson(curl.readAllStandardOutput()).object().value(QLatin1String("response")).toVariant().toString();
+  }
+  return points.join(u'/');
+}
+
+// The home controller's lines of a debug log: "false" as it starts, "true" at each render once
+// the consent is known.
+QList<QByteArray> homeLines(const QByteArray& log) {
+  QList<QByteArray> lines = log.split('\n');
+  for (QByteArray& line : lines) line = line.trimmed();  // a Windows console's lines end in CR LF
+  lines.removeIf([](const QByteArray& line) { return line != "false" && line != "true"; });
+  return lines;
 }
 
 // A step that failed ends the test function, not just the helper it failed in.
@@ -144,12 +154,12 @@ bool xdotool(const QStringList& arguments) {
 class JourneyTest : public QObject {
   Q_OBJECT
 
-  X11Windows x11_;
   ScreenReader reader_{mirlo::testing::testPath("PICTURE_DIR")};
   std::unique_ptr<QTemporaryDir> home_;  // one person's desktop: config, data, browser
   std::unique_ptr<KeychainSession> keychain_;  // and its keychain
-  QProcess app_;
-  quint32 window_ = 0;
+  std::unique_ptr<ApplicationUnderTest> app_ = ApplicationUnderTest::fromEnvironment();
+  ScreenArea screen_;  // where the window's content is
+  QSize size_;         // and its size
   QByteArray log_;  // the application's debug log so far
   // A screen that never appeared leaves the stack or the desktop in a state the next journeys
   // cannot start from: they fail at once instead of waiting out every timeout.
@@ -166,8 +176,12 @@ class JourneyTest : public QObject {
     QVERIFY(home_->isValid());
     for (const char* folder : {"config", "data/applications", "cache", "browser"})
       QVERIFY(QDir(home_->path()).mkpath(QString::fromLatin1(folder)));
-    keychain_ = std::make_unique<KeychainSession>(environment());
-    QVERIFY2(keychain_->problem().isEmpty(), qPrintable(keychain_->problem()));
+    if (app_->usesDesktopKeychain()) {
+      keychain_ = std::make_unique<KeychainSession>(environment());
+      QVERIFY2(keychain_->problem().isEmpty(), qPrintable(keychain_->problem()));
+    }
+    const QString forgotten = app_->forgetEarlierPeople(environment());
+    QVERIFY2(forgotten.isEmpty(), qPrintable(forgotten));
     QFile entry(homePath(QStringLiteral("data/applications/mirlo-test-browser.desktop")));
     QVERIFY(entry.open(QIODevice::WriteOnly));
     entry.write(QByteArray("[Desktop Entry]\nType=Application\nName=Test browser\n"
@@ -217,32 +231,25 @@ class JourneyTest : public QObject {
 
   void startApplication() {
     log_.clear();
-    app_.setProcessEnvironment(environment());
-    app_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // Should this test end without its clean-up (QTest's watchdog aborts it), the application
-    // ends too: left running it would hold ctest's output pipe, and the suite would wait for it.
-    app_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    // The staged program, or another build of it (the pristine check runs the installed one).
-    app_.start(qEnvironmentVariable("MIRLO_JOURNEY_PROGRAM", mirlo::testing::testPath("MIRLO_EXECUTABLE")), {});
-    QVERIFY2(app_.waitForStarted(30000), qPrintable(app_.errorString()));
+    const QString problem = app_->start(environment());
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QElapsedTimer clock;
     clock.start();
-    std::optional<X11Window> window;
-    while (!(window = x11_.mappedWindowOf(app_.processId())) && clock.elapsed() < kScreenTimeoutMs &&
-           app_.state() == QProcess::Running)
+    std::optional<ShownWindow> window;
+    while (!(window = app_->shownWindow()) && clock.elapsed() < kScreenTimeoutMs && app_->running())
       QTest::qWait(50);
     QVERIFY2(window, "the application's window never appeared");
     QCOMPARE(window->title, QStringLiteral("MIRLO"));
-    window_ = window->id;
+    screen_ = window->area;
+    size_ = window->size;
   }
 
   // Closes the window as its close button does; the application must end cleanly.
   void closeApplication() {
-    x11_.close(window_);
-    QVERIFY2(app_.waitForFinished(60000), "the application did not end after its window closed");
-    log_ += app_.readAllStandardOutput();
-    QCOMPARE(app_.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(app_.exitCode(), 0);
+    app_->close();
+    const QString problem = app_->endProblem(60000);
+    log_ += app_->takeOutput();
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
   }
 
   // Waits until every label is on the screen and stands still, as for a click; returns the
@@ -256,19 +263,19 @@ class JourneyTest : public QObject {
     // since the reading that found them all, or two readings that agree on their places (a
     // blinking cursor changes the pixels, not the places).
     QList<std::optional<QRect>> lastPlaces;
-    while (clock.elapsed() < kScreenTimeoutMs && app_.state() == QProcess::Running) {
-      words = reader_.read(window_);
+    while (clock.elapsed() < kScreenTimeoutMs && app_->running()) {
+      words = reader_.read(screen_);
       QList<std::optional<QRect>> places;
       for (const QString& label : labels) places << ScreenReader::find(words, label);
       const bool allShown = std::all_of(places.begin(), places.end(), [](const auto& place) { return place.has_value(); });
       if (allShown && places == lastPlaces) {
-        reader_.save(window_, picture);
+        reader_.save(screen_, picture);
         return words;
       }
       lastPlaces = allShown ? places : QList<std::optional<QRect>>();
       QTest::qWait(allShown ? 100 : 250);
-      if (allShown && reader_.unchangedSinceRead(window_)) {
-        reader_.save(window_, picture);
+      if (allShown && reader_.unchangedSinceRead(screen_)) {
+        reader_.save(screen_, picture);
         return words;
       }
     }
@@ -279,12 +286,12 @@ class JourneyTest : public QObject {
   // pictures are taken at a steady pace and read in turn, so a slow reading cannot miss it.
   // Returns the words of the picture that showed it.
   QList<ScreenWord> waitForPassing(const QString& label, const QString& picture) {
-    ScreenRecording recording(window_);
+    ScreenRecording recording(screen_);
     QElapsedTimer clock;
     clock.start();
     QList<ScreenWord> words;
     for (;;) {
-      const bool over = clock.elapsed() >= kScreenTimeoutMs || app_.state() != QProcess::Running;
+      const bool over = clock.elapsed() >= kScreenTimeoutMs || !app_->running();
       if (over)
         recording.stop();  // the pictures taken so far are still read
       const std::optional<QString> taken = recording.next();
@@ -294,7 +301,7 @@ class JourneyTest : public QObject {
         QTest::qWait(100);
         continue;
       }
-      words = ScreenReader::readPicture(*taken);
+      words = ScreenReader::readPicture(*taken, screen_.faintText);
       if (ScreenReader::find(words, label)) {
         reader_.keep(*taken, picture);
         return words;
@@ -305,19 +312,36 @@ class JourneyTest : public QObject {
 
   // A screen that never showed: its last picture, and what it showed instead.
   QList<ScreenWord> missed(const QStringList& labels, const QString& picture, const QList<ScreenWord>& words) {
-    reader_.save(window_, picture + QStringLiteral("-timeout"));
+    reader_.save(screen_, picture + QStringLiteral("-timeout"));
     screenMissed_ = true;
     QStringList seen;
     for (const ScreenWord& word : words)
       seen << word.text;
     qWarning().noquote() << "waiting for" << labels << "; the screen shows:" << seen.join(' ');
+    if (!app_->running()) {
+      const QString problem = app_->endProblem(0);
+      qWarning().noquote() << "the application had ended:" << (problem.isEmpty() ? QStringLiteral("exit code 0") : problem);
+    }
+    return {};
+  }
+
+  // xdotool's words for moving the pointer to a point of the window's content.
+  QStringList moveTo(QPoint point) const {
+    const QPoint at = point + screen_.rect.topLeft();
+    return {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(screen_.window),
+            QString::number(at.x()), QString::number(at.y())};
+  }
+
+  // xdotool's words that send keys to the window: as events of its own, or, where those are
+  // ignored (Wine), through the X server's keyboard once the window has it.
+  QStringList keysTarget() {
+    if (!screen_.keysThroughFocus) return {QStringLiteral("--window"), QString::number(screen_.window)};
+    takeKeyboard();
     return {};
   }
 
   void click(QPoint point) {
-    QVERIFY(xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"),
-                     QString::number(window_), QString::number(point.x()),
-                     QString::number(point.y()), QStringLiteral("click"), QStringLiteral("1")}));
+    QVERIFY(xdotool(moveTo(point) << QStringLiteral("click") << QStringLiteral("1")));
   }
 
   void clickLabel(const QList<ScreenWord>& words, const QString& label) {
@@ -356,24 +380,48 @@ class JourneyTest : public QObject {
 
   // The settings button is the gear at the right end of the app bar.
   void logOut(const QString& prefix) {
-    STEP(click(QPoint(x11_.mappedWindowOf(app_.processId())->size.width() - 32, 32)));
+    STEP(click(QPoint(size_.width() - 32, 32)));
     const QList<ScreenWord> words = waitForScreen({kLogOut}, prefix + QStringLiteral("-settings"));
     QVERIFY2(!words.isEmpty(), "the settings page did not open");
     STEP(clickLabel(words, kLogOut));
   }
 
   void readLog() {
-    app_.waitForReadyRead(0);
-    log_ += app_.readAllStandardOutput();
+    log_ += app_->takeOutput();
+  }
+
+  // A change sent to the record service writes two lines to the debug log after the log's first
+  // `from` bytes, besides the home controller's: the answer's headers in braces, then its body.
+  void expectServiceAnswerLogged(qsizetype from) {
+    QList<QByteArray> lines;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+      readLog();
+      lines = log_.mid(from).trimmed().split('\n');
+      for (QByteArray& line : lines) line = line.trimmed();
+      lines.removeIf([](const QByteArray& line) { return line == "true" || line == "false" || line.isEmpty(); });
+      if (lines.size() >= 2 || clock.elapsed() > 30000) break;
+      QTest::qWait(200);
+    }
+    QVERIFY2(lines.size() == 2, log_.mid(from).constData());
+    QVERIFY2(lines[0].startsWith('{') && lines[0].endsWith('}') && lines[0].contains(": "), lines[0].constData());
+    QCOMPARE(QJsonDocument::fromJson(lines[1]).object().value(QLatin1String("result")).toString(), QStringLiteral("Success"));
+  }
+
+  // The browser's pages.log lines that say which address it was given.
+  QStringList openedAddresses() const {
+    QStringList addresses;
+    for (const QString& line : browserPages().split(u'\n'))
+      if (line.startsWith(QLatin1String("open "))) addresses << line.mid(5);
+    return addresses;
   }
 
   // Pulls the personal list down from under the tab bar and lets go.
   void pullToRefresh() {
-    QStringList pull{QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window_),
-                     QStringLiteral("640"), QStringLiteral("200"), QStringLiteral("mousedown"), QStringLiteral("1")};
+    QStringList pull = moveTo(QPoint(640, 200)) << QStringLiteral("mousedown") << QStringLiteral("1");
     for (int y = 220; y <= 500; y += 20)
-      pull << QStringLiteral("sleep") << QStringLiteral("0.03") << QStringLiteral("mousemove") << QStringLiteral("--window")
-           << QString::number(window_) << QStringLiteral("640") << QString::number(y);
+      pull << QStringLiteral("sleep") << QStringLiteral("0.03") << moveTo(QPoint(640, y));
     pull << QStringLiteral("mouseup") << QStringLiteral("1");
     QVERIFY(xdotool(pull));
     QTest::qWait(1000);
@@ -387,7 +435,7 @@ class JourneyTest : public QObject {
     STEP(startApplication());
     STEP(acceptTerms(prefix));
     STEP(expectSignInPage(prefix + QStringLiteral("-sign-in")));
-    STEP(clickLabel(reader_.read(window_), kGoogle));
+    STEP(clickLabel(reader_.read(screen_), kGoogle));
     STEP(expectMainFrame(prefix + QStringLiteral("-main-frame")));
     QProcess seed;
     seed.setProcessChannelMode(QProcess::MergedChannels);
@@ -398,14 +446,10 @@ class JourneyTest : public QObject {
 
   // Presses at from, moves slowly to to and lets go there (no fling).
   void drag(QPoint from, QPoint to) {
-    QStringList moves{QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window_),
-                      QString::number(from.x()), QString::number(from.y()), QStringLiteral("mousedown"),
-                      QStringLiteral("1")};
+    QStringList moves = moveTo(from) << QStringLiteral("mousedown") << QStringLiteral("1");
     for (int step = 1; step <= 10; ++step) {
       const QPoint at = from + (to - from) * step / 10;
-      moves << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove")
-            << QStringLiteral("--window") << QString::number(window_) << QString::number(at.x())
-            << QString::number(at.y());
+      moves << QStringLiteral("sleep") << QStringLiteral("0.05") << moveTo(at);
     }
     moves << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mouseup") << QStringLiteral("1");
     QVERIFY(xdotool(moves));
@@ -414,21 +458,21 @@ class JourneyTest : public QObject {
   // Types into the control that has the keyboard focus; a tab after each text moves on.
   void typeAndTab(const QStringList& texts) {
     for (const QString& text : texts) {
-      QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("--window"), QString::number(window_), text}));
-      QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("--window"), QString::number(window_), QStringLiteral("Tab")}));
+      QVERIFY(xdotool(QStringList{QStringLiteral("type")} + keysTarget() + QStringList{text}));
+      QVERIFY(xdotool(QStringList{QStringLiteral("key")} + keysTarget() + QStringList{QStringLiteral("Tab")}));
     }
   }
 
   // The window takes the keyboard, as a window manager gives it a new window (the suite's X
   // server has none).
   void takeKeyboard() {
-    QVERIFY(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window_)}));
+    QVERIFY(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(screen_.window)}));
   }
 
   // Presses keys in the window, one after the other (xdotool's names: Tab, space, Return).
   void press(const QStringList& keys) {
     for (const QString& key : keys) {
-      QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("--window"), QString::number(window_), key}));
+      QVERIFY(xdotool(QStringList{QStringLiteral("key")} + keysTarget() + QStringList{key}));
       QTest::qWait(150);
     }
   }
@@ -445,7 +489,6 @@ class JourneyTest : public QObject {
 
 private slots:
   void initTestCase() {
-    QVERIFY2(x11_.connected(), "no X display");
     QVERIFY2(!emulator(QStringLiteral("GET"), QStringLiteral("/")).isEmpty(),
              "the development stack is not running");
   }
@@ -459,10 +502,7 @@ private slots:
       readLog();
       qWarning().noquote() << "the application's debug log:\n" << QString::fromUtf8(log_);
     }
-    if (app_.state() != QProcess::NotRunning) {
-      app_.kill();
-      app_.waitForFinished();
-    }
+    app_->kill();
     keychain_.reset();
   }
 
@@ -499,23 +539,126 @@ private slots:
     STEP(startApplication());
     STEP(acceptTerms(name));
     STEP(expectSignInPage(name + QStringLiteral("-sign-in")));
-    STEP(clickLabel(reader_.read(window_), button));
+    STEP(clickLabel(reader_.read(screen_), button));
     STEP(expectMainFrame(name + QStringLiteral("-main-frame")));
     QVERIFY2(browserPages().contains(QStringLiteral("MIRLO has the answer")), qPrintable(browserPages()));
     QCOMPARE(accountProviders(), QStringList{providerId});
 
     STEP(closeApplication());
+    const QStringList kept = app_->keychainEntries(environment());
+    QVERIFY2(!kept.isEmpty(), "the sign-in is not in the keychain");
+    // The keychain and the key-value store carry the person over the restart: the main frame
+    // without the browser, after the home controller read the consent.
+    const QString pagesBefore = browserPages();
     STEP(startApplication());
     STEP(expectMainFrame(name + QStringLiteral("-restarted")));
+    QCOMPARE(browserPages(), pagesBefore);
+    readLog();
+    QCOMPARE(homeLines(log_).mid(0, 2), (QList<QByteArray>{"false", "true"}));
 
     STEP(logOut(name));
     STEP(expectSignInPage(name + QStringLiteral("-signed-out")));
     STEP(closeApplication());
+    QCOMPARE(app_->keychainEntries(environment()), QStringList());
     // Log-out empties the key-value store: the next start asks for the consent again, and
     // after it nobody is signed in.
     STEP(startApplication());
+    QVERIFY2(!waitForScreen({QStringLiteral("Accept our")}, name + QStringLiteral("-consent-again")).isEmpty(),
+             "the consent page did not show");
+    readLog();
+    QCOMPARE(homeLines(log_), QList<QByteArray>{"false"});
     STEP(acceptTerms(name + QStringLiteral("-signed-out-restarted")));
     STEP(expectSignInPage(name + QStringLiteral("-signed-out-restarted")));
+    STEP(closeApplication());
+  }
+
+  // The consent page's two links open the person's browser at the terms and at the privacy
+  // policy, the addresses exactly as the application names them.
+  void consentLinks() {
+    STEP(newDesktop());
+    STEP(startApplication());
+    const QList<ScreenWord> words = waitForScreen({QStringLiteral("Accept our")}, QStringLiteral("links-consent"));
+    QVERIFY2(!words.isEmpty(), "the consent page never showed");
+    // The links' light blue escapes the reader: each begins right after its row's "Accept our"
+    // (the row's second word), the terms' row above the privacy policy's.
+    QList<QRect> rows;
+    for (qsizetype i = 0; i + 1 < words.size(); ++i)
+      if (ScreenReader::find({words[i]}, QStringLiteral("Accept")) && words[i + 1].line == words[i].line)
+        rows << words[i + 1].box;
+    QCOMPARE(rows.size(), 2);
+    const QStringList addresses{mirlo::testing::testPath("TERMS_DOCUMENT"),
+                                mirlo::testing::testPath("DOCUMENTATION_SITE") + QStringLiteral("#privacyPolicy")};
+    for (qsizetype link = 0; link < rows.size(); ++link) {
+      STEP(click(QPoint(rows[link].right() + 30, rows[link].center().y())));
+      QTRY_COMPARE_WITH_TIMEOUT(openedAddresses(), addresses.mid(0, link + 1), 30000);
+    }
+    STEP(closeApplication());
+  }
+
+  // A 50 m freestyle race of 29"87 entered by hand with the pointer (the form's stroke, kind and
+  // distance as they come): after F5 its card, its page with both points, Delete, and after F5
+  // it is gone; each change leaves the service's answer in the debug log. Then the log-out.
+  void addAndDeleteByHand() {
+    clearAccounts();
+    STEP(newDesktop());
+    STEP(startApplication());
+    STEP(acceptTerms(QStringLiteral("by-hand")));
+    STEP(expectSignInPage(QStringLiteral("by-hand-sign-in")));
+    STEP(clickLabel(reader_.read(screen_), kGoogle));
+    STEP(expectMainFrame(QStringLiteral("by-hand-main-frame")));
+
+    STEP(click(QPoint(size_.width() - 44, size_.height() - 80 - 44)));  // the floating add button
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
+    QList<ScreenWord> words = waitForScreen({QStringLiteral("Add your records"), QStringLiteral("Lap Time"), today},
+                                            QStringLiteral("by-hand-form"));
+    QVERIFY2(!words.isEmpty(), "the entry form did not open");
+    // The first minutes field, as in addASwimByHand.
+    STEP(click(ScreenReader::find(words, QStringLiteral("Lap Time"))->center() + QPoint(-193, 68)));
+    STEP(typeAndTab({QStringLiteral("0"), QStringLiteral("29"), QStringLiteral("87")}));
+    reader_.save(screen_, QStringLiteral("by-hand-typed"));
+    readLog();
+    qsizetype logged = log_.size();
+    STEP(click(QPoint(size_.width() / 2, size_.height() - 76)));  // Add
+    QVERIFY2(!waitForPassing(QStringLiteral("Grant Success!"), QStringLiteral("by-hand-success")).isEmpty(),
+             "no success toast");
+    STEP(expectMainFrame(QStringLiteral("by-hand-back-home")));
+    STEP(expectServiceAnswerLogged(logged));
+    const QJsonArray swims = serviceSwims();
+    QCOMPARE(swims.size(), 1);
+    const QJsonArray row = swims.first().toArray();
+    QCOMPARE(row.at(0).toString(), today);
+    QCOMPARE(row.at(1).toString(), QStringLiteral("02"));  // as addASwimByHand's race
+    QCOMPARE(row.at(2).toString(), QStringLiteral("01"));
+    QCOMPARE(row.at(3).toInt(), 50);
+    QCOMPARE(row.at(4).toArray(), QJsonArray{29.87});
+
+    STEP(takeKeyboard());
+    STEP(press({"F5"}));
+    // The card's large time is not read reliably with the swim picture over its first digit (the
+    // service's row above holds it): its day and its line of kind, stroke and distance.
+    words = waitForScreen({today, QStringLiteral("Race Freestyle 50[m]")}, QStringLiteral("by-hand-listed"));
+    QVERIFY2(!words.isEmpty(), "the swim is not listed");
+    STEP(clickLabel(words, today));
+    const QString points = freestylePoints(50, QStringLiteral("29.87"));
+    words = waitForScreen({QStringLiteral("Detail View"), points, QStringLiteral("Delete")}, QStringLiteral("by-hand-detail"));
+    QVERIFY2(!words.isEmpty(), qPrintable(QStringLiteral("the detail page does not show %1").arg(points)));
+    readLog();
+    logged = log_.size();
+    STEP(clickLabel(words, QStringLiteral("Delete")));
+    STEP(expectMainFrame(QStringLiteral("by-hand-deleted")));
+    STEP(expectServiceAnswerLogged(logged));
+    QTRY_COMPARE_WITH_TIMEOUT(serviceSwims().size(), 0, 30000);
+    STEP(takeKeyboard());
+    STEP(press({"F5"}));
+    QElapsedTimer clock;
+    clock.start();
+    do {
+      words = waitForScreen(kMainFrame, QStringLiteral("by-hand-after-delete"));
+    } while (ScreenReader::find(words, today) && clock.elapsed() < kScreenTimeoutMs);
+    QVERIFY2(!words.isEmpty() && !ScreenReader::find(words, today), "the deleted swim is still listed");
+
+    STEP(logOut(QStringLiteral("by-hand")));
+    STEP(expectSignInPage(QStringLiteral("by-hand-signed-out")));
     STEP(closeApplication());
   }
 
@@ -528,7 +671,7 @@ private slots:
     STEP(startApplication());
     STEP(acceptTerms(QStringLiteral("closes")));
     STEP(expectSignInPage(QStringLiteral("closes-sign-in")));
-    STEP(clickLabel(reader_.read(window_), kGoogle));
+    STEP(clickLabel(reader_.read(screen_), kGoogle));
     STEP(expectMainFrame(QStringLiteral("closes-main-frame")));
     STEP(closeApplication());
     const int closes = qEnvironmentVariableIntValue("MIRLO_JOURNEY_CLOSES");
@@ -555,7 +698,7 @@ private slots:
     STEP(expectSignInPage(QStringLiteral("cancel-sign-in")));
     readLog();
     const QByteArray before = log_;
-    STEP(clickLabel(reader_.read(window_), kGoogle));
+    STEP(clickLabel(reader_.read(screen_), kGoogle));
 
     QTRY_VERIFY_WITH_TIMEOUT((readLog(), log_.mid(before.size()).contains("access_denied")), 30000);
     QTest::qWait(1000);  // nothing more follows
@@ -598,7 +741,7 @@ private slots:
     // The 100 m freestyle race of 2023/09/05 (1'05"57): male points, then female.
     words = waitForScreen(races, QStringLiteral("swims-race-again"));
     STEP(clickLabel(words, QStringLiteral("2023/09/05")));
-    const QString points = pointsOf(QStringLiteral("male")) + u'/' + pointsOf(QStringLiteral("female"));
+    const QString points = freestylePoints(100, QStringLiteral("65.57"));
     words = waitForScreen({QStringLiteral("Detail View"), points, QStringLiteral("Delete")},
                           QStringLiteral("swims-detail"));
     QVERIFY2(!words.isEmpty(), qPrintable(QStringLiteral("the detail page does not show %1").arg(points)));
@@ -629,14 +772,13 @@ private slots:
     QVERIFY2(!waitForScreen({QStringLiteral("2023/10/01")}, QStringLiteral("insights-listed")).isEmpty(),
              "the seeded swims are not listed");
     // The insights button stands left of the settings gear (48 px each, 8 from the right).
-    const QSize size = x11_.mappedWindowOf(app_.processId())->size;
+    const QSize size = size_;
     STEP(click(QPoint(size.width() - 80, 32)));
     QVERIFY2(!waitForScreen({QStringLiteral("Personal Bests"), QStringLiteral("Progress")},
                             QStringLiteral("insights-page")).isEmpty(),
              "the insights page did not open");
     // The export button ends the page: the wheel scrolls down to it.
-    QStringList scroll{QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window_),
-                       QString::number(size.width() / 2), QString::number(size.height() / 2)};
+    QStringList scroll = moveTo(QPoint(size.width() / 2, size.height() / 2));
     for (int notch = 0; notch < 30; ++notch) scroll << QStringLiteral("click") << QStringLiteral("5");
     QVERIFY(xdotool(scroll));
     QList<ScreenWord> words = waitForScreen({QStringLiteral("Export as CSV")}, QStringLiteral("insights-export"));
@@ -682,7 +824,7 @@ private slots:
     // The back arrow, the three drop-downs and the day, then the fields of the 50 m lap.
     STEP(press({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab"}));
     STEP(typeAndTab({QStringLiteral("0"), QStringLiteral("31"), QStringLiteral("05")}));
-    reader_.save(window_, QStringLiteral("keys-entry-typed"));
+    reader_.save(screen_, QStringLiteral("keys-entry-typed"));
     STEP(press({"Return"}));  // the add button
     QVERIFY2(!waitForPassing(QStringLiteral("Grant Success!"), QStringLiteral("keys-entry-success")).isEmpty(),
              "no success toast");
@@ -719,7 +861,7 @@ private slots:
     STEP(signInWithSeededSwims(QStringLiteral("entry")));
 
     // The floating add button: 56 px, 16 from the right and from the navigation bar (80 high).
-    const QSize size = x11_.mappedWindowOf(app_.processId())->size;
+    const QSize size = size_;
     STEP(click(QPoint(size.width() - 44, size.height() - 80 - 44)));
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
     QList<ScreenWord> words = waitForScreen({QStringLiteral("Add your records"), QStringLiteral("50m"), today},
@@ -759,7 +901,7 @@ private slots:
     STEP(click(lapTime.center() + QPoint(-193, 68)));
     STEP(typeAndTab({QStringLiteral("0"), QStringLiteral("31"), QStringLiteral("05"), QStringLiteral("1"),
                      QStringLiteral("05"), QStringLiteral("57")}));
-    reader_.save(window_, QStringLiteral("entry-typed"));
+    reader_.save(screen_, QStringLiteral("entry-typed"));
     // The add button stands in the middle above the form's bottom gap of 50 (its small label in
     // a thin outline escapes the reader).
     STEP(click(QPoint(size.width() / 2, size.height() - 76)));
@@ -795,7 +937,7 @@ private slots:
   // and the record service holds the splits the lengths give.
   void importFromAWatch() {
     STEP(signInWithSeededSwims(QStringLiteral("import")));
-    const QSize size = x11_.mappedWindowOf(app_.processId())->size;
+    const QSize size = size_;
     STEP(click(QPoint(size.width() - 44, size.height() - 80 - 44)));  // the floating add button
     QList<ScreenWord> words = waitForScreen({QStringLiteral("Add your records"), QStringLiteral("Import from file")},
                                             QStringLiteral("import-entry-form"));
@@ -805,7 +947,7 @@ private slots:
              "the file dialog did not open");
     STEP(takeKeyboard());
     STEP(press({"ctrl+l"}));
-    QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("--window"), QString::number(window_),
+    QVERIFY(xdotool(QStringList{QStringLiteral("type")} + keysTarget() + QStringList{
                      (mirlo::testing::testPath("FIT_FIXTURES") + QStringLiteral("/practice_25m_8x100_missed_turn.fit"))}));
     STEP(press({"Return"}));
 
