@@ -37,7 +37,8 @@ Button {
         radius: control.cornerRadius
         color: control.enabled ? Qt.tint(Theme.colors.surface, Qt.alpha(Theme.colors.surfaceTint, 0.05))
                                : Qt.alpha(Theme.colors.onSurface, 0.12)
-        layer.enabled: control.enabled
+        // The software renderer draws no shadow effect, and nothing of a layer that has one.
+        layer.enabled: control.enabled && GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: ElevationEffect { elevation: control.down ? 2 : 1 }
 
         Rectangle {

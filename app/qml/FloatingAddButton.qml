@@ -27,7 +27,8 @@ AbstractButton {
     background: Rectangle {
         radius: 16
         color: Theme.colors.primaryContainer
-        layer.enabled: true
+        // The software renderer draws no shadow effect, and nothing of a layer that has one.
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: ElevationEffect { elevation: control.down ? 4 : 6 }
 
         Rectangle {
