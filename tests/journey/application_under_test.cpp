@@ -6,10 +6,25 @@
 
 #include <mirlo/testing/test_path.h>
 
+#include <sys/prctl.h>
+
+#include <csignal>
+
 std::unique_ptr<ApplicationUnderTest> ApplicationUnderTest::fromEnvironment() {
   const QString program = qEnvironmentVariable("MIRLO_JOURNEY_PROGRAM", mirlo::testing::testPath("MIRLO_EXECUTABLE"));
   if (program.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)) return std::make_unique<WineApplication>(program);
   return std::make_unique<LinuxApplication>(program);
+}
+
+QString ApplicationUnderTest::startProcess(const QString& program, const QStringList& arguments,
+                                          const QProcessEnvironment& desktop) {
+  process_.setProcessEnvironment(desktop);
+  process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  // Should the test end without its clean-up (QTest's watchdog aborts it), the application
+  // ends too: left running it would hold ctest's output pipe, and the suite would wait for it.
+  process_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+  process_.start(program, arguments);
+  return process_.waitForStarted(30000) ? QString() : process_.errorString();
 }
 
 void ApplicationUnderTest::kill() {

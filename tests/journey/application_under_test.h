@@ -55,6 +55,10 @@ public:
   virtual QStringList keychainEntries(const QProcessEnvironment& desktop) = 0;
 
 protected:
+  // Starts program on the desktop; it ends with the test, should the test end without its
+  // clean-up. Returns a problem, or nothing.
+  QString startProcess(const QString& program, const QStringList& arguments, const QProcessEnvironment& desktop);
+
   QProcess process_;
 };
 

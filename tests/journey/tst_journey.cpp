@@ -427,9 +427,8 @@ class JourneyTest : public QObject {
     QTest::qWait(1000);
   }
 
-  // A new person signs in with Google on a fresh desktop; then scripts/seed-swims.sh adds their
-  // swims (the list shows them after a pull).
-  void signInWithSeededSwims(const QString& prefix) {
+  // A new person signs in with Google on a fresh desktop and sees the main frame.
+  void signInWithGoogle(const QString& prefix) {
     clearAccounts();
     STEP(newDesktop());
     STEP(startApplication());
@@ -437,6 +436,12 @@ class JourneyTest : public QObject {
     STEP(expectSignInPage(prefix + QStringLiteral("-sign-in")));
     STEP(clickLabel(reader_.read(screen_), kGoogle));
     STEP(expectMainFrame(prefix + QStringLiteral("-main-frame")));
+  }
+
+  // signInWithGoogle, then scripts/seed-swims.sh adds the person's swims (the list shows them
+  // after a pull).
+  void signInWithSeededSwims(const QString& prefix) {
+    STEP(signInWithGoogle(prefix));
     QProcess seed;
     seed.setProcessChannelMode(QProcess::MergedChannels);
     seed.start(mirlo::testing::testPath("SEED_SWIMS"), {});
@@ -599,13 +604,7 @@ private slots:
   // distance as they come): after F5 its card, its page with both points, Delete, and after F5
   // it is gone; each change leaves the service's answer in the debug log. Then the log-out.
   void addAndDeleteByHand() {
-    clearAccounts();
-    STEP(newDesktop());
-    STEP(startApplication());
-    STEP(acceptTerms(QStringLiteral("by-hand")));
-    STEP(expectSignInPage(QStringLiteral("by-hand-sign-in")));
-    STEP(clickLabel(reader_.read(screen_), kGoogle));
-    STEP(expectMainFrame(QStringLiteral("by-hand-main-frame")));
+    STEP(signInWithGoogle(QStringLiteral("by-hand")));
 
     STEP(click(QPoint(size_.width() - 44, size_.height() - 80 - 44)));  // the floating add button
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
@@ -666,13 +665,7 @@ private slots:
   // work in flight at every close: each run ends with exit code 0 (and, in the sanitizer build,
   // without a report). MIRLO_JOURNEY_CLOSES sets how often (10 by default).
   void closesCleanlyWhileSignedIn() {
-    clearAccounts();
-    STEP(newDesktop());
-    STEP(startApplication());
-    STEP(acceptTerms(QStringLiteral("closes")));
-    STEP(expectSignInPage(QStringLiteral("closes-sign-in")));
-    STEP(clickLabel(reader_.read(screen_), kGoogle));
-    STEP(expectMainFrame(QStringLiteral("closes-main-frame")));
+    STEP(signInWithGoogle(QStringLiteral("closes")));
     STEP(closeApplication());
     const int closes = qEnvironmentVariableIntValue("MIRLO_JOURNEY_CLOSES");
     for (int run = 0; run < (closes > 0 ? closes : 10); ++run) {

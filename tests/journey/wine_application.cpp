@@ -5,10 +5,6 @@
 
 #include <QtCore/QDir>
 
-#include <sys/prctl.h>
-
-#include <csignal>
-
 namespace {
 
 QString probe(const char* name) { return QDir(mirlo::testing::testPath("WINE_PROBES")).filePath(QLatin1String(name)); }
@@ -34,15 +30,12 @@ QString WineApplication::forgetEarlierPeople(const QProcessEnvironment& desktop)
 
 QString WineApplication::start(const QProcessEnvironment& desktop) {
   desktop_ = desktop;
-  process_.setProcessEnvironment(desktop);
-  process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  process_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
   // Variables named QT_* do not reach a program that Wine starts: cmd sets them. Wine's OpenGL
   // leaves the embedded view black, so Qt Quick draws in software.
-  process_.start(mirlo::testing::testPath("WINE_RUN"),
-                 {QStringLiteral("cmd"), QStringLiteral("/c"),
-                  QStringLiteral("set QT_QUICK_BACKEND=software&& set QT_ASSUME_STDERR_HAS_CONSOLE=1&& ") + program_});
-  return process_.waitForStarted(30000) ? QString() : process_.errorString();
+  return startProcess(mirlo::testing::testPath("WINE_RUN"),
+                      {QStringLiteral("cmd"), QStringLiteral("/c"),
+                       QStringLiteral("set QT_QUICK_BACKEND=software&& set QT_ASSUME_STDERR_HAS_CONSOLE=1&& ") + program_},
+                      desktop);
 }
 
 std::optional<ShownWindow> WineApplication::shownWindow() {

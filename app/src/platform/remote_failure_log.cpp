@@ -24,7 +24,7 @@ QString remoteFailureLine(const char* request, const std::exception_ptr& failure
 }
 
 void logRemoteFailure(const char* request, const std::exception_ptr& failure) {
-  if (lcRemote().isDebugEnabled()) qCDebug(lcRemote).noquote() << remoteFailureLine(request, failure);
+  qCDebug(lcRemote).noquote() << remoteFailureLine(request, failure);  // built only when enabled
 }
 
 }  // namespace mirlo
